@@ -1,0 +1,4 @@
+# The shipped 32-bit Windows programs (MinGW-w64, POSIX thread model).
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(MINGW_PREFIX i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
