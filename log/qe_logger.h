@@ -1,7 +1,6 @@
 #pragma once
 // The root logger: hands each record to its sinks in a fixed order.
 
-#include <any>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,12 +20,8 @@ class QeLogger : public BaseLogger {
 
  private:
   const char* tag_;
-  bool stdErrOn_ = true;
-  bool debuggerOn_ = true;
-  std::unique_ptr<QeDbgLogger> dbg_;
-  std::unique_ptr<QeStdLogger> std_;
-  std::vector<std::any> sinks_;  // each a QeDbgLogger* or QeStdLogger*
-  std::mutex deliveryLock_;      // records of two threads never interleave
+  std::vector<std::unique_ptr<BaseLogger>> sinks_;  // in delivery order
+  std::mutex deliveryLock_;                         // records of two threads never interleave
 };
 
 // The program's root logger; each program (and each test program) defines it.
