@@ -3,14 +3,20 @@
 namespace qlog {
 
 QeLogger::QeLogger(const char* tag, Sinks sinks) : tag_(tag) {
-  sinks_.push_back(std::make_unique<QeDbgLogger>());
-  if (sinks == Sinks::DebuggerThenStdErr) sinks_.push_back(std::make_unique<QeStdLogger>());
+  builtIn_.push_back(std::make_unique<QeDbgLogger>());
+  if (sinks == Sinks::DebuggerThenStdErr) builtIn_.push_back(std::make_unique<QeStdLogger>());
+  for (const std::unique_ptr<BaseLogger>& sink : builtIn_) sinks_.push_back(sink.get());
+}
+
+void QeLogger::AddSink(BaseLogger& sink) {
+  std::lock_guard<std::mutex> lock(deliveryLock_);
+  sinks_.push_back(&sink);
 }
 
 bool QeLogger::deliver(LogData& record) {
   std::lock_guard<std::mutex> lock(deliveryLock_);
   try {
-    for (const std::unique_ptr<BaseLogger>& sink : sinks_) {
+    for (BaseLogger* sink : sinks_) {
       if (!sink->deliver(record)) return false;
     }
   } catch (...) {

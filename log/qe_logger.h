@@ -15,12 +15,16 @@ class QeLogger : public BaseLogger {
 
   // `tag` names the program in every record ("LOM", "ZUL").
   QeLogger(const char* tag, Sinks sinks);
+  // Appends a sink after the built-in ones, during set-up; the sink must
+  // outlive this logger.
+  void AddSink(BaseLogger& sink);
   bool deliver(LogData& record) override;
   const char* tag() const { return tag_; }
 
  private:
   const char* tag_;
-  std::vector<std::unique_ptr<BaseLogger>> sinks_;  // in delivery order
+  std::vector<std::unique_ptr<BaseLogger>> builtIn_;  // the debugger and standard-error sinks
+  std::vector<BaseLogger*> sinks_;                    // in delivery order
   std::mutex deliveryLock_;                         // records of two threads never interleave
 };
 
