@@ -5,6 +5,7 @@ as it appears, and a short account at the end.
 
     demo_update.py forced|normal <output folder>
 """
+import os
 import shutil
 import sys
 import time
@@ -48,7 +49,8 @@ class Demo:
         md5 = make_package(www / "update-2.0.0.zip", filler=PACKAGE_FILLER)
         size = (www / "update-2.0.0.zip").stat().st_size
         server = Nginx(work / "nginx", www)
-        tree = UpdateTree(work / "install", ROOT / "build" / "win64" / "bin", ROOT / "build" / "win64" / "tools")
+        build = ROOT / "build" / os.environ.get("WIN_TREE", "win32")
+        tree = UpdateTree(work / "install", build / "bin", build / "tools")
         forced = 1 if self.mode == "forced" else 0
         try:
             print(f"package: {size} bytes, md5 {md5}, served at {server.url('update-2.0.0.zip')}")

@@ -1,10 +1,10 @@
 # Sourced by scripts/test and scripts/demo: one Xvfb and one wineserver for
 # the whole run, a Wine prefix inside build/, ended by wine_session_stop.
+# wine_session_pick_tree then chooses which Windows build runs.
 
 wine_session_start() {
   local root=$1
-  # Wine's 32-bit loader needs a kernel that runs 32-bit code, which these
-  # machines lack: everything under test is a 64-bit Windows program.
+  # A 64-bit prefix runs 64-bit programs, and 32-bit ones where the kernel can.
   export WINE=/usr/lib/wine/wine64 WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
   export WINESERVER=/usr/lib/wine/wineserver
   export WINEPREFIX="$root/build/wineprefix"
@@ -36,6 +36,22 @@ wine_session_start() {
   # Keeps program starts at a few milliseconds instead of seconds.
   "$WINESERVER" -p
   "$WINE" cmd /c exit >/dev/null 2>&1 || true
+}
+
+# Sets WIN_TREE to win32 when Wine's 32-bit loader runs the probe of the
+# 32-bit build on this kernel (the shipped programs are tested then), else to
+# win64, and points WINE at the loader of that tree.
+wine_session_pick_tree() {
+  local root=$1 status=0
+  local probe="$root/build/win32/tools/loader_probe.exe"
+  WINEDEBUG=-all timeout 60 /usr/lib/wine/wine "$probe" >/dev/null 2>&1 || status=$?
+  if [ "$status" = 32 ]; then
+    export WIN_TREE=win32 WINE=/usr/lib/wine/wine WINELOADER=/usr/lib/wine/wine
+    echo "wine: this kernel runs 32-bit programs: testing the shipped 32-bit build (build/win32)"
+  else
+    export WIN_TREE=win64
+    echo "wine: this kernel cannot run 32-bit programs (probe status $status): testing the 64-bit build (build/win64) of the same sources instead of the shipped 32-bit one"
+  fi
 }
 
 wine_session_stop() {
