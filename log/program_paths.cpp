@@ -8,7 +8,7 @@ namespace qlog {
 namespace {
 constexpr DWORD kLongestPath = 32768;
 constexpr wchar_t kLogFolderName[] = L"logs\\";
-constexpr wchar_t kProductName[] = L"Tavren";
+constexpr wchar_t kProductName[] = L"" PRODUCT_NAME;
 }  // namespace
 
 std::wstring ProgramFilePath() {

@@ -7,9 +7,9 @@ namespace qlog {
 
 namespace {
 
-// A rotation takes a few renames; a writer that holds the lock longer is
-// stuck, and the file is left to grow rather than the program made to wait.
-constexpr DWORD kRotationWaitMs = 200;
+// A writer that holds the lock longer than this is stuck: the others then
+// write without it rather than make their programs wait.
+constexpr DWORD kLockWaitMs = 200;
 constexpr int kOlderFiles = 2;
 
 std::uint64_t SizeOf(HANDLE file) {
@@ -19,16 +19,35 @@ std::uint64_t SizeOf(HANDLE file) {
 
 // Mutex names may not hold backslashes and the file system ignores case:
 // the name is a hash of the upper-cased path.
-std::wstring RotationLockName(const std::wstring& path) {
+std::wstring WriterLockName(const std::wstring& path) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (wchar_t c : path) {
     hash ^= static_cast<std::uint64_t>(std::towupper(c));
     hash *= 1099511628211ull;
   }
   wchar_t name[64];
-  swprintf(name, 64, L"qlog-rotation-%016llx", static_cast<unsigned long long>(hash));
+  swprintf(name, 64, L"qlog-file-%016llx", static_cast<unsigned long long>(hash));
   return name;
 }
+
+// Holds a mutex for one scope, if it can be had within the bound.
+class BoundedHold {
+ public:
+  explicit BoundedHold(HANDLE mutex) : mutex_(mutex) {
+    const DWORD wait = mutex_ != nullptr ? WaitForSingleObject(mutex_, kLockWaitMs) : WAIT_FAILED;
+    held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+  }
+  ~BoundedHold() {
+    if (held_) ReleaseMutex(mutex_);
+  }
+  BoundedHold(const BoundedHold&) = delete;
+  BoundedHold& operator=(const BoundedHold&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  HANDLE mutex_;
+  bool held_ = false;
+};
 
 }  // namespace
 
@@ -42,11 +61,10 @@ std::wstring NumberedPath(const std::wstring& path, int generation) {
 RotatingFile::RotatingFile(std::wstring path, std::uint64_t maxBytes)
     : path_(std::move(path)),
       maxBytes_(maxBytes),
-      rotationLock_(CreateMutexW(nullptr, FALSE, RotationLockName(path_).c_str())) {}
+      writerLock_(CreateMutexW(nullptr, FALSE, WriterLockName(path_).c_str())) {}
 
 platform::UniqueHandle RotatingFile::OpenForAppend() const {
-  // Append access alone makes every write land at the end of the file, in
-  // one piece, whoever else writes; sharing delete lets others rename it.
+  // Sharing delete lets another writer rename the file while it is open.
   return platform::UniqueHandle(CreateFileW(path_.c_str(), FILE_APPEND_DATA,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -55,30 +73,19 @@ platform::UniqueHandle RotatingFile::OpenForAppend() const {
 bool RotatingFile::CanAppend() const { return static_cast<bool>(OpenForAppend()); }
 
 void RotatingFile::Append(const std::string& bytes) {
+  // Windows appends each write to an append-only handle whole, whoever else
+  // writes; Wine does not (it writes where it found the end), and rotation
+  // must be done by one writer. Without the lock the record is still written.
+  const BoundedHold hold(writerLock_.get());
   platform::UniqueHandle file = OpenForAppend();
-  if (file && SizeOf(file.get()) >= maxBytes_) {
+  if (file && SizeOf(file.get()) >= maxBytes_ && hold.held()) {
     file.reset();
-    file = RotateIfStillFull();
+    ShiftOlderFiles();
+    file = OpenForAppend();
   }
   if (!file) return;
   DWORD written = 0;
   WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-platform::UniqueHandle RotatingFile::RotateIfStillFull() {
-  const DWORD wait = rotationLock_ ? WaitForSingleObject(rotationLock_.get(), kRotationWaitMs) : WAIT_FAILED;
-  const bool locked = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-  // Without a lock at all, rotating unguarded beats growing for ever.
-  if (locked || !rotationLock_) {
-    // Another writer may have rotated while this one waited.
-    platform::UniqueHandle current = OpenForAppend();
-    if (current && SizeOf(current.get()) >= maxBytes_) {
-      current.reset();
-      ShiftOlderFiles();
-    }
-  }
-  if (locked) ReleaseMutex(rotationLock_.get());
-  return OpenForAppend();
 }
 
 void RotatingFile::ShiftOlderFiles() const {

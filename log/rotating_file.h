@@ -1,8 +1,8 @@
 #pragma once
 // A log file that several processes append to at once. Each record is one
-// write to a handle opened for appending only, so records of different
-// processes never interleave; the handle is held only for that write, so
-// another process can rotate the file between two records.
+// write under a lock that every writer of the file shares, so records never
+// interleave; the file is open only for that write, so that any writer can
+// rotate it between two records.
 
 #include <windows.h>
 
@@ -30,13 +30,12 @@ class RotatingFile {
 
  private:
   platform::UniqueHandle OpenForAppend() const;
-  platform::UniqueHandle RotateIfStillFull();
   void ShiftOlderFiles() const;
   std::wstring OlderPath(int generation) const;
 
   std::wstring path_;
   std::uint64_t maxBytes_;
-  platform::UniqueHandle rotationLock_;  // a named mutex shared by every writer of this path
+  platform::UniqueHandle writerLock_;  // a named mutex shared by every writer of this path
 };
 
 // "C:\a\updater.log", 2 -> "C:\a\updater.2.log"; a name without an extension

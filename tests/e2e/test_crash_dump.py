@@ -1,11 +1,15 @@
 """Crash dumps: a test tool crashes through the programs' crash handler."""
 import os
+import pathlib
 import subprocess
+import sys
 
 from support import wine
 from support.log_files import crash_reported_without_dialog, minidump_exception_code, records, text_of
 
 ACCESS_VIOLATION = 0xC0000005
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+PROBE_SOURCE = ROOT / "tools" / "log_file_probe" / "log_file_probe.cpp"
 
 
 def crash(tools_dir, folder, mode):
@@ -41,3 +45,17 @@ def test_a_crash_leaves_a_dump_with_its_exception_names_it_and_ends_as_without_h
                                                                     f"crash dump written: {new[0]}"]
     assert records(handled / "probe.log")[-1].startswith("[PRB][F]")
     assert not list(unhandled.glob("*.dmp"))
+
+
+def test_a_dump_resolves_to_the_crashing_function_and_line(tools_dir, tmp_path):
+    with crash_reported_without_dialog():
+        assert crash(tools_dir, tmp_path, "crash") == ACCESS_VIOLATION
+    dump, = tmp_path.glob("probe-*.dmp")
+    # The tools keep their debug information, as the shipped files' debug files do.
+    out = subprocess.run([sys.executable, str(ROOT / "tools" / "resolve_dump" / "resolve_dump.py"), str(dump),
+                          str(tools_dir)], capture_output=True, text=True, check=True, timeout=60).stdout.splitlines()
+    assert out[0].startswith("exception 0xc0000005 at ")
+    assert out[1].startswith("in log_file_probe.exe+")
+    crash_line = PROBE_SOURCE.read_text().splitlines().index("  *nowhere = 1;") + 1
+    assert out[2] == "  Crash"
+    assert out[3].endswith(f"/tools/log_file_probe/log_file_probe.cpp:{crash_line}")

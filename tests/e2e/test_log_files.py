@@ -11,7 +11,7 @@ from support.update_tree import make_package
 from support.update_windows import TIPS_TITLE
 
 
-def test_a_failed_download_and_a_launcher_start_leave_both_logs(update_tree, tmp_path):
+def test_a_failed_download_and_a_launcher_start_leave_both_logs(update_tree, bin_dir, tmp_path):
     tree = update_tree
     md5 = make_package(tmp_path / "pkg.zip")
     server = FlakyServer(tmp_path / "pkg.zip", None)
@@ -31,8 +31,9 @@ def test_a_failed_download_and_a_launcher_start_leave_both_logs(update_tree, tmp
 
     logs = tree.client / "logs"
     assert sorted(p.name for p in logs.iterdir()) == ["launcher.log", "updater.log"]
-    for name, exe, result, tag in [("updater.log", tree.updater, updater_result, "LOM"),
-                                   ("launcher.log", tree.client / "TAVRENLaunch.exe", launcher_result, "ZUL")]:
+    # (The launcher has cleared the updater from temp\.)
+    for name, exe, result, tag in [("updater.log", bin_dir / "Updater.exe", updater_result, "LOM"),
+                                   ("launcher.log", bin_dir / "TAVRENLaunch.exe", launcher_result, "ZUL")]:
         first, *rest = records(logs / name)
         # The version comes first and goes to the file only.
         assert HEADER.match(first).groups() == (tag, "I")

@@ -11,7 +11,6 @@ import pytest
 
 from support import pe, wine
 
-RT_VERSION = 16
 HEADER = re.compile(r"^\[(\w+)\]\[([TDIWEFO])\]\[\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2}\] ")
 VERSION = re.compile(r"^file version: (\d+\.\d+\.\d+\.\d+), Windows: \d+\.\d+\.\d+")
 MINIDUMP_EXCEPTION_STREAM = 6
@@ -35,10 +34,7 @@ def fallback_logs():
 
 def file_version(exe):
     """The file version in a program's version resource, as "a.b.c.d"."""
-    block = pe.resources(Path(exe))[(RT_VERSION, 1)]
-    fixed = block.index(struct.pack("<I", 0xFEEF04BD))
-    ms, ls = struct.unpack_from("<II", block, fixed + 8)
-    return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+    return ".".join(map(str, pe.version_info(Path(exe))[0]))
 
 
 @contextlib.contextmanager
