@@ -7,17 +7,11 @@
 #include <string>
 
 #include "crash/dump_retention.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path MakeScratch() {
-  const fs::path path = fs::temp_directory_path() / ("crash_dump_test_" + std::to_string(GetCurrentProcessId()));
-  fs::remove_all(path);
-  fs::create_directories(path);
-  return path;
-}
 
 // A file last written `minutesAgo` minutes before a fixed moment.
 void MakeFile(const fs::path& path, int minutesAgo) {
@@ -39,7 +33,8 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 TEST(CrashDumps, TheNewestThreeOfTheProgramAreKept) {
-  const fs::path folder = MakeScratch();
+  const ScratchFolder scratch("crash_dump_test");
+  const fs::path& folder = scratch.path();
   // Names that sort otherwise than the times: the times decide.
   MakeFile(folder / "updater-a.dmp", 50);
   MakeFile(folder / "updater-b.dmp", 1);
@@ -56,7 +51,6 @@ TEST(CrashDumps, TheNewestThreeOfTheProgramAreKept) {
 
   crash::KeepNewestDumps(folder.wstring() + L"\\", L"launcher", 3);
   EXPECT_TRUE(fs::exists(folder / "launcher-x.dmp")) << "fewer than three: nothing goes";
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -12,32 +12,16 @@
 #include "log/log_message.h"
 #include "log/program_paths.h"
 #include "log/rotating_file.h"
+#include "tests/unit/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for each test process (ctest runs cases side by side).
-class ScratchFolder {
- public:
-  ScratchFolder()
-      : path_(fs::temp_directory_path() / ("log_file_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                                           std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  // As the file sink takes folders: with a trailing backslash.
-  std::wstring Folder(const std::wstring& below = L"") const { return (path_ / below).wstring() + L"\\"; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
+// A folder below `scratch` as the file sink takes folders: with a trailing backslash.
+std::wstring FolderIn(const ScratchFolder& scratch, const std::wstring& below = L"") {
+  return (below.empty() ? scratch.path() : scratch.path() / below).wstring() + L"\\";
+}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -61,8 +45,8 @@ void Write(qlog::BaseLogger& sink, const std::string& text) {
 std::string TextOf(const std::string& record) { return record.substr(record.find("] ") + 2); }
 
 TEST(LogFile, IsCreatedWithItsFoldersAtTheFirstRecordAndTakesEachRecordWhole) {
-  ScratchFolder scratch;
-  qlog::FileLogger sink({scratch.Folder(L"install\\logs")}, L"updater.log", CP_ACP);
+  ScratchFolder scratch("log_file_test");
+  qlog::FileLogger sink({FolderIn(scratch, L"install\\logs")}, L"updater.log", CP_ACP);
   const fs::path file = scratch.path() / "install" / "logs" / "updater.log";
   EXPECT_FALSE(fs::exists(file.parent_path())) << "nothing before the first record";
 
@@ -73,7 +57,7 @@ TEST(LogFile, IsCreatedWithItsFoldersAtTheFirstRecordAndTakesEachRecordWhole) {
   EXPECT_EQ(lines[0].rfind("[TST][I][", 0), 0u);
   EXPECT_EQ(TextOf(lines[0]), "zipMd5: 0123");
   EXPECT_EQ(TextOf(lines[1]), "second");
-  EXPECT_EQ(sink.Folder(), scratch.Folder(L"install\\logs"));
+  EXPECT_EQ(sink.Folder(), FolderIn(scratch, L"install\\logs"));
 }
 
 TEST(LogFile, WritesRecordsOfTheirCodePageAsUtf8) {
@@ -91,26 +75,26 @@ TEST(LogFile, WritesRecordsOfTheirCodePageAsUtf8) {
     EXPECT_EQ(qlog::TextAsUtf8(c.text, std::strlen(c.text), c.codePage), c.utf8) << c.codePage;
   }
 
-  ScratchFolder scratch;
-  qlog::FileLogger sink({scratch.Folder()}, L"launcher.log", 936);
+  ScratchFolder scratch("log_file_test");
+  qlog::FileLogger sink({FolderIn(scratch)}, L"launcher.log", 936);
   Write(sink, "par: \xd6\xd0\xce\xc4");
   EXPECT_EQ(TextOf(ReadAll(scratch.path() / "launcher.log")), "par: \xe4\xb8\xad\xe6\x96\x87\n");
 }
 
 TEST(LogFile, GoesToTheNextFolderWhereTheFirstCannotBeWritten) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("log_file_test");
   // A file where the folder should be: it cannot be created or written.
   std::ofstream(scratch.path() / "logs") << "not a folder";
-  qlog::FileLogger sink({scratch.Folder(L"logs"), scratch.Folder(L"fallback\\logs")}, L"updater.log", CP_ACP);
-  EXPECT_EQ(sink.Folder(), scratch.Folder(L"fallback\\logs"));
+  qlog::FileLogger sink({FolderIn(scratch, L"logs"), FolderIn(scratch, L"fallback\\logs")}, L"updater.log", CP_ACP);
+  EXPECT_EQ(sink.Folder(), FolderIn(scratch, L"fallback\\logs"));
   Write(sink, "one");
   EXPECT_EQ(Lines(scratch.path() / "fallback" / "logs" / "updater.log").size(), 1u);
 }
 
 TEST(LogFile, WhereNoFolderCanBeWrittenRecordsAreDroppedAndDeliverySucceeds) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("log_file_test");
   std::ofstream(scratch.path() / "logs") << "not a folder";
-  qlog::FileLogger sink({scratch.Folder(L"logs"), scratch.Folder(L"logs\\below")}, L"updater.log", CP_ACP);
+  qlog::FileLogger sink({FolderIn(scratch, L"logs"), FolderIn(scratch, L"logs\\below")}, L"updater.log", CP_ACP);
   qlog::LogData record(qlog::kInfo, 1, "f", 0);
   record.stream << "lost";
   record.Terminate();
@@ -119,9 +103,9 @@ TEST(LogFile, WhereNoFolderCanBeWrittenRecordsAreDroppedAndDeliverySucceeds) {
 }
 
 TEST(LogFile, RotatesIntoTwoOlderFilesAndDropsTheOldest) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("log_file_test");
   // Records of under 48 bytes: a file is full after three or four.
-  qlog::FileLogger sink({scratch.Folder()}, L"probe.log", CP_ACP, 130);
+  qlog::FileLogger sink({FolderIn(scratch)}, L"probe.log", CP_ACP, 130);
   for (int i = 10; i < 30; ++i) Write(sink, "record " + std::to_string(i));
 
   const fs::path folder = scratch.path();
@@ -140,10 +124,10 @@ TEST(LogFile, RotatesIntoTwoOlderFilesAndDropsTheOldest) {
 }
 
 TEST(LogFile, AWriterWritesToTheNewFileAfterAnotherOneRotated) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("log_file_test");
   // Two sinks on one file stand for two processes.
-  qlog::FileLogger first({scratch.Folder()}, L"shared.log", CP_ACP, 100);
-  qlog::FileLogger second({scratch.Folder()}, L"shared.log", CP_ACP, 100);
+  qlog::FileLogger first({FolderIn(scratch)}, L"shared.log", CP_ACP, 100);
+  qlog::FileLogger second({FolderIn(scratch)}, L"shared.log", CP_ACP, 100);
   Write(first, "first, before rotation");
   Write(second, std::string(80, 's'));
   Write(second, "second, after rotation");
