@@ -75,10 +75,13 @@ bool RotatingFile::CanAppend() const { return static_cast<bool>(OpenForAppend())
 void RotatingFile::Append(const std::string& bytes) {
   // Windows appends each write to an append-only handle whole, whoever else
   // writes; Wine does not (it writes where it found the end), and rotation
-  // must be done by one writer. Without the lock the record is still written.
+  // must be done by one writer. A writer that waited in vain still writes its
+  // record but leaves the rotation to the one holding the lock; one without
+  // any lock rotates unguarded rather than let the file grow for ever.
   const BoundedHold hold(writerLock_.get());
+  const bool mayRotate = hold.held() || !writerLock_;
   platform::UniqueHandle file = OpenForAppend();
-  if (file && SizeOf(file.get()) >= maxBytes_ && hold.held()) {
+  if (file && mayRotate && SizeOf(file.get()) >= maxBytes_) {
     file.reset();
     ShiftOlderFiles();
     file = OpenForAppend();
