@@ -18,10 +18,7 @@ stage() {
     124 | 137) outcome="TIMED OUT after ${limit}s"; STAGE_FAILED=1 ;;
     *) outcome="FAILED (status $status)"; STAGE_FAILED=1 ;;
   esac
-  local line
-  line=$(printf '%6ss  %-11s %s' "$((SECONDS - start))" "${outcome%% *}" "$name")
-  [ "$outcome" = passed ] || line="$line: $outcome"
-  STAGE_LINES+=("$line")
+  STAGE_LINES+=("$(printf '%6ss  %s: %s' "$((SECONDS - start))" "$name" "$outcome")")
   echo "== $name: $outcome in $((SECONDS - start)) s"
   return $status
 }
@@ -29,7 +26,7 @@ stage() {
 # Prints the summary; the status is 1 when any stage did not pass.
 stage_summary() {
   echo
-  echo "== summary (duration, outcome, stage)"
+  echo "== summary (duration, stage: outcome)"
   printf '%s\n' "${STAGE_LINES[@]}"
   printf '%6ss  total\n' "$((SECONDS - STAGE_RUN_START))"
   if [ "$STAGE_FAILED" = 1 ]; then

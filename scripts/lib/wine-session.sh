@@ -18,6 +18,13 @@ wine_session_start() {
   WINE_SESSION_XVFB_PID=$!
   export DISPLAY=":$display"
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
+  # A window manager, as on every desktop: without one Wine waits 2 s each
+  # time a shown window is hidden. WINE_SESSION_WM=none leaves it out.
+  if [ "${WINE_SESSION_WM:-openbox}" = openbox ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    WINE_SESSION_WM_PID=$!
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  fi
 
   if [ ! -f "$WINEPREFIX/.project-ready" ]; then
     echo "wine: creating prefix $WINEPREFIX"
@@ -47,15 +54,19 @@ wine_session_pick_tree() {
   WINEDEBUG=-all timeout 60 /usr/lib/wine/wine "$probe" >/dev/null 2>&1 || status=$?
   if [ "$status" = 32 ]; then
     export WIN_TREE=win32 WINE=/usr/lib/wine/wine WINELOADER=/usr/lib/wine/wine
-    echo "wine: this kernel runs 32-bit programs: testing the shipped 32-bit build (build/win32)"
+    echo "wine: this kernel runs 32-bit programs: using the shipped 32-bit build (build/win32)"
   else
     export WIN_TREE=win64
-    echo "wine: this kernel cannot run 32-bit programs (probe status $status): testing the 64-bit build (build/win64) of the same sources instead of the shipped 32-bit one"
+    echo "wine: this kernel cannot run 32-bit programs (probe status $status): using the 64-bit build (build/win64) of the same sources in place of the shipped 32-bit one"
   fi
 }
 
 wine_session_stop() {
   "${WINESERVER:-wineserver}" -k 2>/dev/null || true
+  if [ -n "${WINE_SESSION_WM_PID:-}" ]; then
+    kill "$WINE_SESSION_WM_PID" 2>/dev/null || true
+    wait "$WINE_SESSION_WM_PID" 2>/dev/null || true
+  fi
   if [ -n "${WINE_SESSION_XVFB_PID:-}" ]; then
     kill "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
     wait "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
