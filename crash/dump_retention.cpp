@@ -33,12 +33,16 @@ std::vector<Dump> DumpsIn(const std::wstring& folder, const std::wstring& prefix
 
 void KeepNewestDumps(const std::wstring& folder, const std::wstring& prefix, std::size_t keep) {
   std::vector<Dump> dumps = DumpsIn(folder, prefix);
-  if (dumps.size() <= keep) return;
-  // Newest first; names carry the time too, for dumps of the same instant.
-  std::sort(dumps.begin(), dumps.end(), [](const Dump& a, const Dump& b) {
-    return a.lastWrite != b.lastWrite ? a.lastWrite > b.lastWrite : a.name > b.name;
-  });
-  for (std::size_t i = keep; i < dumps.size(); ++i) DeleteFileW((folder + dumps[i].name).c_str());
+  // Oldest first; names carry the time too, for dumps of the same instant.
+  // A few dumps: no sort needed.
+  const auto older = [](const Dump& a, const Dump& b) {
+    return a.lastWrite != b.lastWrite ? a.lastWrite < b.lastWrite : a.name < b.name;
+  };
+  while (dumps.size() > keep) {
+    const auto oldest = std::min_element(dumps.begin(), dumps.end(), older);
+    DeleteFileW((folder + oldest->name).c_str());
+    dumps.erase(oldest);
+  }
 }
 
 }  // namespace crash
