@@ -34,8 +34,13 @@ class ClientPipe {
   }
   bool valid() const { return static_cast<bool>(pipe_) && static_cast<bool>(event_); }
   void Serve() {
-    reader_ = std::thread([this] {
-      if (!Finish(ConnectNamedPipe(pipe_.get(), Started()), ERROR_PIPE_CONNECTED)) return;
+    // Listens before it returns: a launcher that connects, writes and leaves
+    // before a listen begins makes that listen fail with ERROR_NO_DATA.
+    const BOOL connected = ConnectNamedPipe(pipe_.get(), Started());
+    const DWORD error = connected ? ERROR_SUCCESS : GetLastError();
+    reader_ = std::thread([this, connected, error] {
+      SetLastError(error);
+      if (!Finish(connected, ERROR_PIPE_CONNECTED)) return;
       char buffer[65536];
       DWORD count = 0;
       while (Finish(ReadFile(pipe_.get(), buffer, sizeof buffer, nullptr, Started()), ERROR_SUCCESS, &count) &&
