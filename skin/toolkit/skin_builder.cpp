@@ -6,6 +6,7 @@
 #include "skin/toolkit/skin_layouts.h"
 #include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_progress.h"
+#include "skin/toolkit/resource_bytes.h"
 #include "skin/toolkit/skin_values.h"
 
 namespace {
@@ -85,12 +86,9 @@ std::unique_ptr<CSkinControl> CSkinBuilder::Create(const wchar_t* source, const 
 
 bool CSkinBuilder::Load(const wchar_t* source, const wchar_t* type) {
   if (IS_INTRESOURCE(source)) {
-    const HMODULE module = CSkinManager::GetResourceInstance();
-    const HRSRC resource = ::FindResourceW(module, source, type);
-    const HGLOBAL loaded = resource != nullptr ? ::LoadResource(module, resource) : nullptr;
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr) return false;
-    return markup_.LoadFromMemory(bytes, ::SizeofResource(module, resource), MarkupEncoding::Utf8);
+    const skin::ResourceBytes resource = skin::FindResourceBytes(source, type);
+    if (resource.data == nullptr) return false;
+    return markup_.LoadFromMemory(resource.data, resource.size, MarkupEncoding::Utf8);
   }
   if (source[0] == L'<') return markup_.LoadFromString(source);
   return markup_.LoadFromFile(source, MarkupEncoding::Utf8);

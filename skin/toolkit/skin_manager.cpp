@@ -27,7 +27,7 @@ HFONT ProcessDefaultFont() {
     const LOGFONTW lf = DefaultLogFont();
     return skin::UniqueFont(::CreateFontIndirectW(&lf));
   }();
-  return font.Get();
+  return font.get();
 }
 
 HFONT CreateSkinFont(const std::wstring& face, int size, bool bold, bool underline, bool italic) {
@@ -90,9 +90,9 @@ void CSkinManager::Init(HWND hwnd) {
 
 void CSkinManager::Detach() {
   skin::UnregisterManager(this);
-  offscreenBitmap_.Reset();
-  offscreenDc_.Reset();
-  backgroundBitmap_.Reset();
+  offscreenBitmap_.reset();
+  offscreenDc_.reset();
+  backgroundBitmap_.reset();
   paintDc_.reset();
   toolTip_ = nullptr;  // destroyed with the window that owns it
   paintWindow_ = nullptr;
@@ -302,8 +302,8 @@ void CSkinManager::SetDefaultFont(const std::wstring& face, int size, bool bold,
 
 HFONT CSkinManager::GetFont(int id) const {
   const auto it = fonts_.find(id);
-  if (it != fonts_.end()) return it->second.font.Get();
-  return customDefaultFont_ ? customDefaultFont_.Get() : ProcessDefaultFont();
+  if (it != fonts_.end()) return it->second.font.get();
+  return customDefaultFont_ ? customDefaultFont_.get() : ProcessDefaultFont();
 }
 
 int CSkinManager::GetFontHeight(int id) {
@@ -319,9 +319,9 @@ int CSkinManager::MeasureFontHeight(HFONT font) {
     TEXTMETRICW metrics{};
     return ::GetTextMetricsW(dc, &metrics) ? static_cast<int>(metrics.tmHeight) : 0;
   };
-  if (paintDc_) return measure(paintDc_->Get());
+  if (paintDc_) return measure(paintDc_->get());
   const skin::WindowDc screen(nullptr);
-  return measure(screen.Get());
+  return measure(screen.get());
 }
 
 const SkinImage* CSkinManager::AddImage(const std::wstring& name, const std::wstring& resourceType, std::uint32_t mask) {

@@ -48,7 +48,7 @@ class CSkinManager {
   // Forgets the window (when it is destroyed): no more routing to it.
   void Detach();
   HWND GetPaintWindow() const { return paintWindow_; }
-  HDC GetPaintDC() const { return paintDc_ ? paintDc_->Get() : nullptr; }
+  HDC GetPaintDC() const { return paintDc_ ? paintDc_->get() : nullptr; }
 
   // Takes the tree, binds it, fills the name map; layout and the first
   // tab stop's focus follow at the first paint.
@@ -102,7 +102,6 @@ class CSkinManager {
   void SetCaptionRect(const skin::Rect& rect) { caption_ = rect; }
   const skin::Rect& GetCaptionRect() const { return caption_; }
   void SetTransparentBackground(bool on) { transparentBackground_ = on; }
-  void SetShowUpdateRect(bool on) { showUpdateRect_ = on; }
   void SetOffscreenPaint(bool on) { offscreenPaint_ = on; }
 
   std::uint32_t GetDefaultTextColor() const { return defaultTextColor_; }
@@ -161,7 +160,6 @@ class CSkinManager {
   bool focusNeeded_ = false;
   bool offscreenPaint_ = true;
   bool transparentBackground_ = false;
-  bool showUpdateRect_ = false;
   bool mouseTracking_ = false;
   bool mouseCaptured_ = false;
 

@@ -3,25 +3,14 @@
 #include <windowsx.h>
 
 #include <string>
-#include <vector>
 
+#include "skin/toolkit/resource_bytes.h"
 #include "skin/toolkit/skin_builder.h"
 #include "skin/toolkit/skin_tree.h"
 #include "skin/toolkit/skin_values.h"
 #include "skin/toolkit/window_placement.h"
 
 namespace {
-
-// The raw bytes of a resource of the program, or nothing.
-bool FindResourceBytes(UINT id, const wchar_t* type, const void** bytes, DWORD* size) {
-  const HMODULE module = CSkinManager::GetResourceInstance();
-  const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-  if (resource == nullptr) return false;
-  const HGLOBAL loaded = ::LoadResource(module, resource);
-  *size = ::SizeofResource(module, resource);
-  *bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  return *bytes != nullptr && *size != 0;
-}
 
 // Controls under which a press in the caption band stays a press.
 bool KeepsClicks(const CSkinControl& control) {
@@ -138,18 +127,10 @@ bool CSkinWndBase::LoadSkin() {
 
   const SkinSourceType kind = SkinSourceKind();
   if (kind == SKIN_ZIPRESOURCE) {
-    const void* bytes = nullptr;
-    DWORD size = 0;
-    if (!FindResourceBytes(SkinResourceId(), L"ZIPRES", &bytes, &size)) return false;
+    const skin::ResourceBytes archive = skin::FindResourceBytes(MAKEINTRESOURCEW(SkinResourceId()), L"ZIPRES");
+    if (archive.data == nullptr || archive.size == 0) return false;
     // The first window installs the archive; later ones find it there.
-    if (source.ZipName().empty()) source.SetResourceZip(bytes, size);
-  } else if (kind == SKIN_ZIP && source.ZipName().empty()) {
-    std::vector<unsigned char> archive;
-    CSkinSource plainFiles;
-    plainFiles.SetResourcePath(source.ResourcePath());
-    if (plainFiles.ReadSkinFile(ZipFileName(), archive) == SkinReadStatus::Ok) {
-      source.SetResourceZip(archive.data(), archive.size());
-    }
+    if (source.ZipName().empty()) source.SetResourceZip(archive.data, archive.size);
   }
 
   CSkinBuilder builder;
