@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "skin/toolkit/skin_button.h"
-#include "skin/toolkit/skin_layouts.h"
-#include "skin/toolkit/skin_manager.h"
-#include "skin/toolkit/skin_progress.h"
+#include "skin/toolkit/control_registry.h"
 #include "skin/toolkit/resource_bytes.h"
+#include "skin/toolkit/skin_container.h"
+#include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_values.h"
 
 namespace {
@@ -95,11 +94,7 @@ bool CSkinBuilder::Load(const wchar_t* source, const wchar_t* type) {
 }
 
 std::unique_ptr<CSkinControl> CSkinBuilder::CreateControl(const wchar_t* tag) {
-  if (skin::EqualsIgnoringCase(tag, L"VerticalLayout")) return std::make_unique<CSkinVLayout>();
-  if (skin::EqualsIgnoringCase(tag, L"HorizontalLayout")) return std::make_unique<CSkinHLayout>();
-  if (skin::EqualsIgnoringCase(tag, L"Label")) return std::make_unique<CSkinLabel>();
-  if (skin::EqualsIgnoringCase(tag, L"Button")) return std::make_unique<CSkinButton>();
-  if (skin::EqualsIgnoringCase(tag, L"Progress")) return std::make_unique<CSkinProgress>();
+  if (const skin::ControlClass* registered = skin::ControlClassOfTag(tag)) return registered->create();
   return callback_ != nullptr ? callback_->CreateControl(tag) : nullptr;
 }
 

@@ -11,12 +11,6 @@ CSkinContainer::CSkinContainer() = default;
 
 CSkinContainer::~CSkinContainer() { items_.clear(); }
 
-void* CSkinContainer::FindInterface(const wchar_t* name) {
-  if (std::wcscmp(name, L"IContainer") == 0) return static_cast<ISkinContainer*>(this);
-  if (std::wcscmp(name, L"Container") == 0) return this;
-  return CSkinControl::FindInterface(name);
-}
-
 CSkinControl* CSkinContainer::GetItemAt(int index) const {
   return index >= 0 && index < GetCount() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
 }

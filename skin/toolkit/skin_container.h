@@ -27,9 +27,6 @@ class CSkinContainer : public CSkinControl, public ISkinContainer {
   CSkinContainer();
   ~CSkinContainer() override;
 
-  const wchar_t* ClassLabel() const override { return L"SkinContainer"; }
-  void* FindInterface(const wchar_t* name) override;
-
   CSkinControl* GetItemAt(int index) const override;
   int GetItemIndex(const CSkinControl* control) const override;
   int GetCount() const override { return static_cast<int>(items_.size()); }

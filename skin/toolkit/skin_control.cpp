@@ -1,7 +1,6 @@
 #include "skin/toolkit/skin_control.h"
 
-#include <cwchar>
-
+#include "skin/toolkit/control_registry.h"
 #include "skin/toolkit/skin_container.h"
 #include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_paint.h"
@@ -14,11 +13,12 @@ CSkinControl::~CSkinControl() {
   if (manager_ != nullptr) manager_->ReapObjects(this);
 }
 
-void* CSkinControl::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"Control") == 0 ? this : nullptr;
+const wchar_t* CSkinControl::ClassLabel() const {
+  const skin::ControlClass* registered = skin::ControlClassOfType(typeid(*this));
+  return registered != nullptr ? registered->label : L"SkinControl";
 }
 
-ISkinContainer* CSkinControl::AsContainer() { return static_cast<ISkinContainer*>(FindInterface(L"IContainer")); }
+ISkinContainer* CSkinControl::AsContainer() { return dynamic_cast<ISkinContainer*>(this); }
 
 bool CSkinControl::Activate() { return IsVisible() && IsEnabled(); }
 

@@ -19,6 +19,9 @@ class ISkinContainer;
 // Wishes a control answers from ControlFlags().
 constexpr UINT kControlWantsSetCursor = 0x01;
 constexpr UINT kControlTabStop = 0x02;
+// A press on it in the caption band stays a press instead of dragging the
+// window.
+constexpr UINT kControlOwnsCaptionPress = 0x04;
 
 class CSkinControl : public skin::LayoutItem {
  public:
@@ -29,9 +32,9 @@ class CSkinControl : public skin::LayoutItem {
 
   virtual const std::wstring& GetName() const { return name_; }
   virtual void SetName(const std::wstring& name) { name_ = name; }
-  virtual const wchar_t* ClassLabel() const { return L"SkinControl"; }
-  // The control as the named interface ("Control", "Label", ...), or null.
-  virtual void* FindInterface(const wchar_t* name);
+  // "Skin" followed by the tag its class is registered under, or
+  // "SkinControl" for a class that skin files cannot name.
+  const wchar_t* ClassLabel() const;
   virtual UINT ControlFlags() const { return 0; }
   virtual bool Activate();
 

@@ -10,18 +10,6 @@
 #include "skin/toolkit/skin_values.h"
 #include "skin/toolkit/window_placement.h"
 
-namespace {
-
-// Controls under which a press in the caption band stays a press.
-bool KeepsClicks(const CSkinControl& control) {
-  for (const wchar_t* label : {L"SkinButton", L"SkinOption", L"SkinText"}) {
-    if (skin::EqualsIgnoringCase(control.ClassLabel(), label)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 CSkinWndBase::CSkinWndBase() {
   OnNotifyType(L"click", [this](NotifyMsg& msg) { OnClick(msg); });
 }
@@ -181,7 +169,7 @@ LRESULT CSkinWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool& handled) {
   ::GetClientRect(hwnd_, &client);
   if (!skin::InCaptionBand(skin::FromRECT(client), manager_.GetCaptionRect(), {point.x, point.y})) return HTCLIENT;
   const CSkinControl* control = manager_.FindControlAt(point);
-  return control != nullptr && !KeepsClicks(*control) ? HTCAPTION : HTCLIENT;
+  return control != nullptr && (control->ControlFlags() & kControlOwnsCaptionPress) == 0 ? HTCAPTION : HTCLIENT;
 }
 
 LRESULT CSkinWndBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& handled) {
