@@ -124,17 +124,38 @@ class CSkinManager {
   bool PreMessageHandler(const MSG& msg);
   void Deliver(NotifyMsg& msg);
   void DeliverQueuedNotifications();
+  void SendEvent(CSkinControl* control, UIEventKind kind, POINT mouse, WPARAM wParam = 0, LPARAM lParam = 0,
+                 wchar_t key = 0);
+  std::vector<CSkinControl*> TabStops() const;
+
+  // The manager's own handling of a message, after the message filters.
+  bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void OnClose();
+  void ApplyMinMaxInfo(MINMAXINFO& info) const;
+  void OnTimer(WPARAM wParam, LPARAM lParam);
+  bool OnSetCursor(WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  // Mouse and keys.
+  void RouteInput(UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam);
+  // A button press or double click: the control under the mouse is
+  // captured and receives `kind`.
+  void OnPress(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+  // Sends `kind` to the captured control, which is no longer captured.
+  void SendToCaptured(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+  void OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  void OnMouseHover(POINT point);
+  void OnMouseLeave();
+  void HideToolTip();
+  void SendToFocus(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+  void SendToKeyCaptured(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+
+  // The paint cycle.
   bool HandlePaint();
   void LayoutIfNeeded();
   void PaintOffscreen(HDC target, const RECT& update);
   void PrintClient(HDC target, LPARAM flags);
-  void OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam);
-  void OnMouseHover(POINT point);
-  void OnClose();
-  void SendEvent(CSkinControl* control, UIEventKind kind, POINT mouse, WPARAM wParam = 0, LPARAM lParam = 0,
-                 wchar_t key = 0);
-  std::vector<CSkinControl*> TabStops() const;
-  void HideToolTip();
   int MeasureFontHeight(HFONT font);
 
   HWND paintWindow_ = nullptr;
