@@ -94,9 +94,13 @@ void CNativeWnd::Center() {
   ::SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CNativeWnd::Show(bool show, bool takeFocus) {
+void CNativeWnd::Show(WindowShow how) {
   if (!::IsWindow(hwnd_)) return;
-  ::ShowWindow(hwnd_, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+  switch (how) {
+    case WindowShow::Hide: ::ShowWindow(hwnd_, SW_HIDE); return;
+    case WindowShow::Activate: ::ShowWindow(hwnd_, SW_SHOWNORMAL); return;
+    case WindowShow::NoActivate: ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE); return;
+  }
 }
 
 void CNativeWnd::SetIconFromResource(UINT id) {

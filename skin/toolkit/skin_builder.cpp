@@ -45,8 +45,12 @@ void RegisterFont(const CSkinMarkupNode& node, CSkinManager& manager) {
   }
   // A font without an id (or without a face) registers nothing.
   if (id < 0 || face.empty()) return;
-  manager.AddFont(id, face, size, bold, underline, italic);
-  if (isDefault) manager.SetDefaultFont(face, size, bold, underline, italic);
+  skin::FontStyle style = skin::FontStyle::Regular;
+  if (bold) style = style | skin::FontStyle::Bold;
+  if (underline) style = style | skin::FontStyle::Underline;
+  if (italic) style = style | skin::FontStyle::Italic;
+  manager.AddFont(id, face, size, style);
+  if (isDefault) manager.SetDefaultFont(face, size, style);
 }
 
 void ApplyWindowAttributes(const CSkinMarkupNode& window, CSkinManager& manager) {
@@ -113,11 +117,11 @@ std::unique_ptr<CSkinControl> CSkinBuilder::BuildChildren(const CSkinMarkupNode&
       if (container == nullptr || !container->Add(std::move(control))) continue;
     }
     // Bound while its attributes apply, so that they reach the manager.
-    if (manager != nullptr) created->BindManager(manager, parent, false);
+    if (manager != nullptr) created->BindManager(manager, parent, NameRegistration::Skip);
     for (std::size_t i = 0; i < element.AttributeCount(); ++i) {
       created->ApplyAttribute(element.AttributeName(i), element.AttributeValue(i));
     }
-    if (manager != nullptr) created->BindManager(nullptr, parent, false);
+    if (manager != nullptr) created->BindManager(nullptr, parent, NameRegistration::Skip);
     // Only the first top-level control is the result; nothing would own others.
     if (parent == nullptr && !first) first = std::move(control);
   }

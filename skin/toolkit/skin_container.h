@@ -40,10 +40,10 @@ class CSkinContainer : public CSkinControl, public ISkinContainer {
   void SetChildPadding(int padding);
   int GetChildPadding() const { return childPadding_; }
 
-  void BindManager(CSkinManager* manager, CSkinControl* parent, bool init) override;
+  void BindManager(CSkinManager* manager, CSkinControl* parent, NameRegistration names) override;
   void SetVisible(bool visible) override;
   void SetInternVisible(bool visible) override;
-  void SetPosition(const skin::Rect& rect, bool invalidate) override;
+  void SetPosition(const skin::Rect& rect, PositionRepaint repaint) override;
   CSkinControl* FindControlAt(POINT point) override;
   void ApplyAttribute(const wchar_t* name, const wchar_t* value) override;
   void Paint(HDC hdc, const skin::Rect& paintRect) override;

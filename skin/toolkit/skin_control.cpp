@@ -22,10 +22,10 @@ ISkinContainer* CSkinControl::AsContainer() { return dynamic_cast<ISkinContainer
 
 bool CSkinControl::Activate() { return IsVisible() && IsEnabled(); }
 
-void CSkinControl::BindManager(CSkinManager* manager, CSkinControl* parent, bool init) {
+void CSkinControl::BindManager(CSkinManager* manager, CSkinControl* parent, NameRegistration names) {
   manager_ = manager;
   parent_ = parent;
-  if (init && manager != nullptr) manager->RegisterName(this);
+  if (names == NameRegistration::Register && manager != nullptr) manager->RegisterName(this);
 }
 
 void CSkinControl::SetText(const std::wstring& text) {
@@ -34,14 +34,14 @@ void CSkinControl::SetText(const std::wstring& text) {
   Invalidate();
 }
 
-void CSkinControl::SetPosition(const skin::Rect& rect, bool invalidate) {
+void CSkinControl::SetPosition(const skin::Rect& rect, PositionRepaint repaint) {
   skin::Rect placed = rect;
   if (placed.right < placed.left) placed.right = placed.left;
   if (placed.bottom < placed.top) placed.bottom = placed.top;
   const skin::Rect old = rect_;
   rect_ = placed;
   updateNeeded_ = false;
-  if (!invalidate || manager_ == nullptr || !IsVisible()) return;
+  if (repaint == PositionRepaint::None || manager_ == nullptr || !IsVisible()) return;
   skin::Rect area = skin::Union(old, placed);
   for (CSkinControl* p = parent_; p != nullptr; p = p->parent_) {
     if (!p->IsVisible()) return;

@@ -20,6 +20,20 @@
 #include "skin/toolkit/skin_events.h"
 #include "skin/toolkit/skin_image.h"
 
+namespace skin {
+
+// What a skin font adds to the default GUI font; combined with |.
+enum class FontStyle : unsigned { Regular = 0, Bold = 1, Underline = 2, Italic = 4 };
+
+constexpr FontStyle operator|(FontStyle a, FontStyle b) {
+  return static_cast<FontStyle>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasStyle(FontStyle style, FontStyle part) {
+  return (static_cast<unsigned>(style) & static_cast<unsigned>(part)) != 0;
+}
+
+}  // namespace skin
+
 // Posted to a window to delete the controls removed from its tree.
 constexpr UINT kSkinDelayedCleanupMessage = WM_APP + 1;
 
@@ -84,8 +98,8 @@ class CSkinManager {
   void ReleaseCapture();
   bool IsCaptured() const { return mouseCaptured_; }
 
-  bool AddFont(int id, const std::wstring& face, int size, bool bold, bool underline, bool italic);
-  void SetDefaultFont(const std::wstring& face, int size, bool bold, bool underline, bool italic);
+  bool AddFont(int id, const std::wstring& face, int size, skin::FontStyle style);
+  void SetDefaultFont(const std::wstring& face, int size, skin::FontStyle style);
   // The font of an id, or the default font for an unknown one.
   HFONT GetFont(int id) const;
   int GetFontHeight(int id);

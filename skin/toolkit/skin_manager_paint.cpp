@@ -40,7 +40,7 @@ void CSkinManager::LayoutIfNeeded() {
     offscreenBitmap_.reset();
     offscreenDc_.reset();
     backgroundBitmap_.reset();
-    root_->SetPosition(skin::FromRECT(client), true);
+    root_->SetPosition(skin::FromRECT(client), PositionRepaint::Invalidate);
   } else {
     // Only the controls that asked, each where it is; their subtrees
     // follow with them.
@@ -51,7 +51,7 @@ void CSkinManager::LayoutIfNeeded() {
       asked.push_back(&c);
       return false;
     });
-    for (CSkinControl* c : asked) c->SetPosition(c->GetRect(), true);
+    for (CSkinControl* c : asked) c->SetPosition(c->GetRect(), PositionRepaint::Invalidate);
   }
   if (firstLayout_) {
     firstLayout_ = false;
