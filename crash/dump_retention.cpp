@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/unique_handle.h"
+
 namespace crash {
 
 namespace {
+
+struct CloseSearch {
+  void operator()(HANDLE search) const { FindClose(search); }
+};
 
 struct Dump {
   std::uint64_t lastWrite;
@@ -17,15 +23,15 @@ struct Dump {
 std::vector<Dump> DumpsIn(const std::wstring& folder, const std::wstring& prefix) {
   std::vector<Dump> dumps;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((folder + prefix + L"-*.dmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return dumps;
+  const platform::UniqueResource<HANDLE, CloseSearch> search(
+      FindFirstFileW((folder + prefix + L"-*.dmp").c_str(), &found));
+  if (!search) return dumps;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const std::uint64_t lastWrite =
         (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime;
     dumps.push_back({lastWrite, found.cFileName});
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &found));
   return dumps;
 }
 

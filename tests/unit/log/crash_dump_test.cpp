@@ -7,6 +7,7 @@
 #include <string>
 
 #include "crash/dump_retention.h"
+#include "platform/unique_handle.h"
 #include "tests/unit/scratch_folder.h"
 
 namespace {
@@ -20,10 +21,10 @@ void MakeFile(const fs::path& path, int minutesAgo) {
   const ULONGLONG base = 133000000000000000ull - static_cast<ULONGLONG>(minutesAgo) * 600000000ull;
   written.dwLowDateTime = static_cast<DWORD>(base);
   written.dwHighDateTime = static_cast<DWORD>(base >> 32);
-  const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  SetFileTime(file, nullptr, nullptr, &written);
-  CloseHandle(file);
+  const platform::UniqueHandle file(
+      CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(file);
+  SetFileTime(file.get(), nullptr, nullptr, &written);
 }
 
 std::set<std::string> Names(const fs::path& folder) {
