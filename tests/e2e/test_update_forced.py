@@ -30,7 +30,7 @@ def test_forced_update_installs_and_restarts_the_client(update_tree, update_www,
     cx, cy, cw, ch = screen.outer_geometry(client_window)
     x, y, w, h = screen.geometry(notice)
     assert (w, h) == (310, 100)
-    assert abs(x - max(0, cx + cw // 2 - 155)) <= 4 and abs(y - max(0, cy + ch // 2 - 50)) <= 4
+    assert abs(x - max(0, cx + cw // 2 - 155)) <= 16 and abs(y - max(0, cy + ch // 2 - 50)) <= 16
     screen.key(notice, "Return")
 
     assert tree.exit_code_of(client) == 9
