@@ -30,7 +30,7 @@ enum class FolderState {
 enum class ReplaceStatus {
   kDone,     // Replace: in place; CheckReplaceable: the target can be replaced
   kBusy,     // held by another program for now: worth another attempt
-  kBlocked,  // cannot be replaced at all (a folder stands there)
+  kBlocked,  // cannot be replaced at all (a folder stands where a file goes, or anything where a folder goes)
 };
 
 // A staging file being written. Dropping it without Finish leaves what was
@@ -50,7 +50,10 @@ class ApplyDisk {
 
   virtual FolderState Folder(const RelativePath& folder) = 0;
   virtual bool MakeFolder(const RelativePath& folder) = 0;
-  virtual void RemoveFolderIfEmpty(const RelativePath& folder) = 0;
+  // Removes a folder with everything in it; links in it are removed, not followed.
+  virtual void RemoveTree(const RelativePath& folder) = 0;
+  // Renames the folder `staged` to `target`, which must not exist.
+  virtual ReplaceStatus PlaceFolder(const RelativePath& staged, const RelativePath& target) = 0;
 
   // A new file with these attributes, replacing a leftover of that name
   // (read-only or not); `size` is what it will hold. Safe to call from

@@ -16,10 +16,11 @@ enum class JournalState {
   kCommitting,  // every file is staged and durable; the renames are to be done
 };
 
+// Every path is staged under WithSuffix(path, kStagingSuffix).
 struct Journal {
   JournalState state = JournalState::kStaging;
-  std::vector<RelativePath> folders;  // folders this apply creates, parents first
-  std::vector<RelativePath> files;    // targets; each is staged under WithSuffix(target, kStagingSuffix)
+  std::vector<RelativePath> folders;  // new folders, each staged whole with what the package puts in it
+  std::vector<RelativePath> files;    // files of folders that exist
 };
 
 std::string FormatJournal(const Journal& journal);

@@ -80,7 +80,13 @@ bool FolderDisk::MakeFolder(const RelativePath& folder) {
   return CreateDirectoryW(path.c_str(), nullptr) || Folder(folder) == FolderState::kFolder;
 }
 
-void FolderDisk::RemoveFolderIfEmpty(const RelativePath& folder) { RemoveDirectoryW(PathOf(folder).c_str()); }
+void FolderDisk::RemoveTree(const RelativePath& folder) { RemoveFolderTree(PathOf(folder)); }
+
+ReplaceStatus FolderDisk::PlaceFolder(const RelativePath& staged, const RelativePath& target) {
+  if (MoveFileExW(PathOf(staged).c_str(), PathOf(target).c_str(), MOVEFILE_WRITE_THROUGH)) return ReplaceStatus::kDone;
+  // Something open inside the folder (a scan of a file just written) holds it for a moment.
+  return IsBusyError(GetLastError()) ? ReplaceStatus::kBusy : ReplaceStatus::kBlocked;
+}
 
 std::unique_ptr<StagedFile> FolderDisk::CreateStaged(const RelativePath& path, std::uint32_t attributes,
                                                      std::uint64_t) {

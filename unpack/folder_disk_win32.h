@@ -16,7 +16,8 @@ class FolderDisk : public ApplyDisk {
   std::optional<std::uint64_t> FreeBytes() override;
   FolderState Folder(const RelativePath& folder) override;
   bool MakeFolder(const RelativePath& folder) override;
-  void RemoveFolderIfEmpty(const RelativePath& folder) override;
+  void RemoveTree(const RelativePath& folder) override;
+  ReplaceStatus PlaceFolder(const RelativePath& staged, const RelativePath& target) override;
   std::unique_ptr<StagedFile> CreateStaged(const RelativePath& path, std::uint32_t attributes,
                                            std::uint64_t size) override;
   bool FileExists(const RelativePath& path) override;

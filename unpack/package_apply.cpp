@@ -14,11 +14,13 @@ namespace {
 
 constexpr std::uint64_t kFreeSpaceMargin = 16ull << 20;
 
+using KeySet = std::unordered_set<std::u16string>;
+
 RetryBudget BudgetOf(const ApplyOptions& options) {
   return RetryBudget(options.sleep ? options.sleep : RetryBudget::Sleep(platform::SleepMs), options.retryBudgetMs);
 }
 
-RelativePath StagingPath(const RelativePath& target) { return WithSuffix(target, kStagingSuffix); }
+RelativePath Staged(const RelativePath& path) { return WithSuffix(path, kStagingSuffix); }
 
 RelativePath Parent(const RelativePath& path) { return RelativePath(path.begin(), path.end() - 1); }
 
@@ -28,65 +30,100 @@ std::string PathText(const RelativePath& path) {
   return text;
 }
 
-// Takes back everything phase 1 did: staging files, the folders it made, the journal.
-void Abandon(ApplyDisk& disk, const Journal& journal) {
-  for (const RelativePath& file : journal.files) disk.RemoveFile(StagingPath(file));
-  for (auto folder = journal.folders.rbegin(); folder != journal.folders.rend(); ++folder) {
-    disk.RemoveFolderIfEmpty(*folder);
-  }
-  disk.RemoveJournal();
-}
+// The folders of a package as they stand on the disk. A folder that does not
+// exist yet is made in phase 1 under the staging name of its topmost missing
+// folder (a new root), and the whole new root is renamed into place at once.
+struct FolderSurvey {
+  std::vector<RelativePath> newRoots;
+  KeySet newRootKeys;
+  std::vector<RelativePath> toMake;  // staging paths, parents first
+  KeySet missing;
+  KeySet blocked;  // a link or a file: nothing is written through or into it
+};
 
-enum class CommitStop { kNone, kBusy };
-
-// Phase 2: each staged file renamed over its target. Stops, for the next start
-// to go on, at a target that stays in use.
-CommitStop CommitFiles(ApplyDisk& disk, const std::vector<RelativePath>& targets, RetryBudget& budget,
-                       std::uint64_t& done, RelativePath& stoppedAt) {
-  for (const RelativePath& target : targets) {
-    for (;;) {
-      const ReplaceStatus status = disk.Replace(StagingPath(target), target);
-      if (status == ReplaceStatus::kDone) {
-        ++done;
-        break;
-      }
-      if (status == ReplaceStatus::kBlocked) {
-        disk.RemoveFile(StagingPath(target));  // checked before the commit; only a race gets here
-        break;
-      }
-      if (!budget.WaitBeforeRetry()) {
-        stoppedAt = target;
-        return CommitStop::kBusy;
-      }
+// Where `path` is written in phase 1: inside its new root's staging folder, or
+// beside its target. `folders` is how many of its leading names are folders.
+RelativePath StagingPathOf(const RelativePath& path, std::size_t folders, const KeySet& newRootKeys) {
+  RelativePath prefix;
+  for (std::size_t level = 0; level < folders; ++level) {
+    prefix.push_back(path[level]);
+    if (newRootKeys.count(PathKey(prefix))) {
+      RelativePath staged = path;
+      staged[level] += kStagingSuffix;
+      return staged;
     }
   }
-  return CommitStop::kNone;
+  return Staged(path);
 }
-
-// Marks folders that must not be written through, and the folders phase 1 makes.
-struct FolderSurvey {
-  std::vector<RelativePath> created;
-  std::unordered_set<std::u16string> createdKeys;
-  std::unordered_set<std::u16string> blocked;
-};
 
 FolderSurvey SurveyFolders(ApplyDisk& disk, const std::vector<RelativePath>& folders) {
   FolderSurvey survey;
   for (const RelativePath& folder : folders) {
+    const std::u16string key = PathKey(folder);
     const std::u16string parent = PathKey(Parent(folder));
     if (survey.blocked.count(parent)) {
-      survey.blocked.insert(PathKey(folder));
+      survey.blocked.insert(key);
       continue;
     }
-    const FolderState state = survey.createdKeys.count(parent) ? FolderState::kMissing : disk.Folder(folder);
+    if (survey.missing.count(parent)) {
+      survey.missing.insert(key);
+      continue;
+    }
+    const FolderState state = disk.Folder(folder);
     if (state == FolderState::kMissing) {
-      survey.createdKeys.insert(PathKey(folder));
-      survey.created.push_back(folder);
+      survey.missing.insert(key);
+      survey.newRoots.push_back(folder);
+      survey.newRootKeys.insert(key);
     } else if (state != FolderState::kFolder) {
-      survey.blocked.insert(PathKey(folder));
+      survey.blocked.insert(key);
+    }
+  }
+  for (const RelativePath& folder : folders) {
+    if (survey.missing.count(PathKey(folder))) {
+      survey.toMake.push_back(StagingPathOf(folder, folder.size(), survey.newRootKeys));
     }
   }
   return survey;
+}
+
+// Takes back everything phase 1 did: staging files and folders, the journal.
+void Abandon(ApplyDisk& disk, const Journal& journal) {
+  for (const RelativePath& file : journal.files) disk.RemoveFile(Staged(file));
+  for (const RelativePath& folder : journal.folders) disk.RemoveTree(Staged(folder));
+  disk.RemoveJournal();
+}
+
+// Phase 2: each staged new folder and file renamed into place. Stops, for the
+// next start to go on, where a target stays in use.
+bool CommitAll(ApplyDisk& disk, const Journal& journal, RetryBudget& budget, std::uint64_t& files,
+               RelativePath& stoppedAt) {
+  const auto place = [&](const RelativePath& target, bool folder) {
+    for (;;) {
+      const ReplaceStatus status =
+          folder ? disk.PlaceFolder(Staged(target), target) : disk.Replace(Staged(target), target);
+      if (status != ReplaceStatus::kBusy) return status;
+      if (!budget.WaitBeforeRetry()) return ReplaceStatus::kBusy;
+    }
+  };
+  for (const RelativePath& folder : journal.folders) {
+    if (place(folder, true) == ReplaceStatus::kBusy) {
+      stoppedAt = folder;
+      return false;
+    }
+  }
+  for (const RelativePath& file : journal.files) {
+    const ReplaceStatus status = place(file, false);
+    if (status == ReplaceStatus::kBusy) {
+      stoppedAt = file;
+      return false;
+    }
+    if (status == ReplaceStatus::kDone) {
+      ++files;
+    } else {
+      disk.RemoveFile(Staged(file));  // checked before the commit; only a race gets here
+    }
+  }
+  return true;
 }
 
 ApplyOutcome Outcome(ApplyResult result, ApplyFault fault, std::string entry, std::vector<std::string> refused) {
@@ -123,30 +160,34 @@ ApplyOutcome ApplyPackage(ZipArchive& archive, ApplyDisk& disk, const ApplyOptio
   }
 
   const FolderSurvey survey = SurveyFolders(disk, plan.folders);
+  Journal journal;
+  journal.folders = survey.newRoots;
   std::vector<PlannedFile> files;
+  std::vector<RelativePath> stagingPaths;
   files.reserve(plan.files.size());
+  stagingPaths.reserve(plan.files.size());
   for (PlannedFile& file : plan.files) {
-    if (survey.blocked.count(PathKey(Parent(file.target)))) {
+    const std::u16string parent = PathKey(Parent(file.target));
+    if (survey.blocked.count(parent)) {
       refused.push_back(file.storedName);
-    } else {
-      files.push_back(std::move(file));
+      continue;
     }
+    if (!survey.missing.count(parent)) journal.files.push_back(file.target);
+    stagingPaths.push_back(StagingPathOf(file.target, file.target.size() - 1, survey.newRootKeys));
+    files.push_back(std::move(file));
   }
 
   // Phase 1. The journal comes first, so that a crash leaves nothing unlisted.
-  Journal journal;
-  journal.folders = survey.created;
-  for (const PlannedFile& file : files) journal.files.push_back(file.target);
   if (!disk.WriteJournal(FormatJournal(journal))) {
     return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, {}, std::move(refused));
   }
-  for (const RelativePath& folder : survey.created) {
+  for (const RelativePath& folder : survey.toMake) {
     if (!disk.MakeFolder(folder)) {
       Abandon(disk, journal);
       return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, PathText(folder), std::move(refused));
     }
   }
-  const StagingFault staging = StageFiles(archive.Bytes(), files, disk, options.threads);
+  const StagingFault staging = StageFiles(archive.Bytes(), files, stagingPaths, disk, options.threads);
   if (staging.fault != ApplyFault::kNone) {
     Abandon(disk, journal);
     const bool corrupt = IsPackageFault(staging.fault);
@@ -157,45 +198,45 @@ ApplyOutcome ApplyPackage(ZipArchive& archive, ApplyDisk& disk, const ApplyOptio
 
   // Every target must be free before the first rename, or the package waits.
   RetryBudget budget = BudgetOf(options);
-  std::vector<RelativePath> targets;
-  targets.reserve(files.size());
-  for (const PlannedFile& file : files) {
-    if (survey.createdKeys.count(PathKey(Parent(file.target)))) {
-      targets.push_back(file.target);  // a folder this apply made holds nothing to replace
-      continue;
+  for (const RelativePath& folder : journal.folders) {
+    if (disk.Folder(folder) != FolderState::kMissing) {  // something has come there since the survey
+      Abandon(disk, journal);
+      return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, PathText(folder), std::move(refused));
     }
+  }
+  Journal committing = journal;
+  committing.state = JournalState::kCommitting;
+  committing.files.clear();
+  for (const RelativePath& target : journal.files) {
     ReplaceStatus status;
-    while ((status = disk.CheckReplaceable(file.target)) == ReplaceStatus::kBusy) {
+    while ((status = disk.CheckReplaceable(target)) == ReplaceStatus::kBusy) {
       if (!budget.WaitBeforeRetry()) {
         Abandon(disk, journal);
-        return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, file.storedName, std::move(refused));
+        return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, PathText(target), std::move(refused));
       }
     }
     if (status == ReplaceStatus::kBlocked) {
-      disk.RemoveFile(StagingPath(file.target));
-      refused.push_back(file.storedName);
+      disk.RemoveFile(Staged(target));
+      refused.push_back(PathText(target));
     } else {
-      targets.push_back(file.target);
+      committing.files.push_back(target);
     }
   }
 
   // Phase 2.
-  journal.state = JournalState::kCommitting;
-  const std::vector<RelativePath> staged = std::move(journal.files);
-  journal.files = targets;
-  if (!disk.WriteJournal(FormatJournal(journal))) {
-    journal.files = staged;
+  if (!disk.WriteJournal(FormatJournal(committing))) {
     Abandon(disk, journal);
     return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, {}, std::move(refused));
   }
   ApplyOutcome outcome = Outcome(ApplyResult::kCommitted, ApplyFault::kNone, {}, std::move(refused));
   RelativePath stoppedAt;
-  if (CommitFiles(disk, targets, budget, outcome.files, stoppedAt) == CommitStop::kBusy) {
+  if (!CommitAll(disk, committing, budget, outcome.files, stoppedAt)) {
     outcome.result = ApplyResult::kUnfinished;
     outcome.fault = ApplyFault::kTargetBusy;
     outcome.entry = PathText(stoppedAt);
     return outcome;
   }
+  outcome.files = files.size() - (journal.files.size() - outcome.files);
   disk.RemovePackage();
   disk.RemoveJournal();
   return outcome;
@@ -205,7 +246,7 @@ RecoveryResult RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& opti
   disk.RemoveSetAside();
   const auto text = disk.ReadJournal();
   if (!text) return RecoveryResult::kNothing;
-  const auto journal = ParseJournal(*text);
+  auto journal = ParseJournal(*text);
   if (!journal) {
     // Written in one step, so only outside damage gets here: nothing in it can be trusted.
     disk.RemoveJournal();
@@ -215,14 +256,20 @@ RecoveryResult RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& opti
     Abandon(disk, *journal);
     return RecoveryResult::kCleared;
   }
-  std::vector<RelativePath> pending;
-  for (const RelativePath& target : journal->files) {
-    if (disk.FileExists(StagingPath(target))) pending.push_back(target);
-  }
+  // What was renamed before the crash has no staging name any more.
+  const auto done = [&disk](const RelativePath& path, bool folder) {
+    return folder ? disk.Folder(Staged(path)) == FolderState::kMissing : !disk.FileExists(Staged(path));
+  };
+  journal->folders.erase(std::remove_if(journal->folders.begin(), journal->folders.end(),
+                                        [&](const RelativePath& path) { return done(path, true); }),
+                         journal->folders.end());
+  journal->files.erase(std::remove_if(journal->files.begin(), journal->files.end(),
+                                      [&](const RelativePath& path) { return done(path, false); }),
+                       journal->files.end());
   RetryBudget budget = BudgetOf(options);
-  std::uint64_t done = 0;
+  std::uint64_t files = 0;
   RelativePath stoppedAt;
-  if (CommitFiles(disk, pending, budget, done, stoppedAt) == CommitStop::kBusy) return RecoveryResult::kUnfinished;
+  if (!CommitAll(disk, *journal, budget, files, stoppedAt)) return RecoveryResult::kUnfinished;
   disk.RemovePackage();
   disk.RemoveJournal();
   return RecoveryResult::kFinished;

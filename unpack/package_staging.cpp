@@ -21,8 +21,9 @@ struct Written {
 
 class StagingRun {
  public:
-  StagingRun(const ArchiveBytes& bytes, const std::vector<PlannedFile>& files, ApplyDisk& disk)
-      : bytes_(bytes), files_(files), disk_(disk) {}
+  StagingRun(const ArchiveBytes& bytes, const std::vector<PlannedFile>& files,
+             const std::vector<RelativePath>& stagingPaths, ApplyDisk& disk)
+      : bytes_(bytes), files_(files), stagingPaths_(stagingPaths), disk_(disk) {}
 
   // Takes files one by one and writes them until all are written or one has failed.
   void Write() {
@@ -32,8 +33,7 @@ class StagingRun {
         const std::size_t index = next_.fetch_add(1);
         if (index >= files_.size()) return;
         const PlannedFile& planned = files_[index];
-        auto staged = disk_.CreateStaged(WithSuffix(planned.target, kStagingSuffix), planned.attributes,
-                                         planned.data.size);
+        auto staged = disk_.CreateStaged(stagingPaths_[index], planned.attributes, planned.data.size);
         if (!staged) {
           Fail(ApplyFault::kWriteFailed, index);
           return;
@@ -94,6 +94,7 @@ class StagingRun {
 
   const ArchiveBytes& bytes_;
   const std::vector<PlannedFile>& files_;
+  const std::vector<RelativePath>& stagingPaths_;
   ApplyDisk& disk_;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> stop_{false};
@@ -119,10 +120,10 @@ void StartThreads(std::vector<std::thread>& threads, std::size_t count, Body bod
 
 }  // namespace
 
-StagingFault StageFiles(const ArchiveBytes& bytes, const std::vector<PlannedFile>& files, ApplyDisk& disk,
-                        const StagingThreads& threads) {
+StagingFault StageFiles(const ArchiveBytes& bytes, const std::vector<PlannedFile>& files,
+                        const std::vector<RelativePath>& stagingPaths, ApplyDisk& disk, const StagingThreads& threads) {
   if (files.empty()) return {};
-  StagingRun run(bytes, files, disk);
+  StagingRun run(bytes, files, stagingPaths, disk);
   std::vector<std::thread> finishers;
   StartThreads(finishers, std::min<std::size_t>(std::max(threads.finishers, 1u), files.size()), [&run] { run.Finish(); });
   std::vector<std::thread> writers;

@@ -20,9 +20,10 @@ struct StagingThreads {
   unsigned finishers = 8;  // make written files durable: waits for the disk
 };
 
-// Stops at the first fault; staging files already written stay for the
-// caller to remove.
-StagingFault StageFiles(const ArchiveBytes& bytes, const std::vector<PlannedFile>& files, ApplyDisk& disk,
-                        const StagingThreads& threads);
+// Writes each file to its staging path (`stagingPaths`, one per file). Stops
+// at the first fault; staging files already written stay for the caller to
+// remove.
+StagingFault StageFiles(const ArchiveBytes& bytes, const std::vector<PlannedFile>& files,
+                        const std::vector<RelativePath>& stagingPaths, ApplyDisk& disk, const StagingThreads& threads);
 
 }  // namespace unpack

@@ -16,6 +16,8 @@ std::u16string AsUtf16(std::wstring_view text);
 bool PathExists(const std::wstring& path);
 // Deletes a file, read-only or not; true when it is gone.
 bool DeleteAnyFile(const std::wstring& path);
+// Removes a folder and everything in it; links in it are removed, not followed.
+void RemoveFolderTree(const std::wstring& folder);
 std::optional<std::string> ReadWholeFile(const std::wstring& path);
 // Writes `text` under a temporary name, flushes it and renames it over `path`.
 bool ReplaceFileDurably(const std::wstring& path, const std::string& text);

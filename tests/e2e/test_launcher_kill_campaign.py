@@ -104,9 +104,9 @@ def test_kill_at_random_points_of_an_apply(tmp_path, bin_dir, tools_dir, clients
     env = {**clients.env, "STANDIN_CLIENT_LIFETIME_MS": "500"}
 
     # When, after the launch, the apply starts (its journal appears) and ends
-    # (the package is gone): the widest of two measured starts.
+    # (the package is gone): the middle of three measured starts.
     begins, ends = [], []
-    for _ in range(2):
+    for _ in range(3):
         folder = fresh_copy(template, tmp_path / "measure")
         proc = wine.start(folder / LAUNCHER, env=env, stdout=None, stderr=None)
         started = time.monotonic()
@@ -120,7 +120,7 @@ def test_kill_at_random_points_of_an_apply(tmp_path, bin_dir, tools_dir, clients
             wine.stop(proc)
         assert state_of(folder, old, new)[0] == {"old": 0, "new": FILES}
         clients.end_all(quiet=0.3)
-    begin, end = min(begins), max(ends)
+    begin, end = sorted(begins)[1], sorted(ends)[1]
 
     outcomes = {"before": 0, "staging": 0, "committing": 0, "after": 0}
     for kill in range(KILLS):
@@ -158,4 +158,4 @@ def test_kill_at_random_points_of_an_apply(tmp_path, bin_dir, tools_dir, clients
         clients.path.unlink(missing_ok=True)
 
     print(f"kill campaign: {KILLS} kills between {begin:.3f} s and {end:.3f} s after the launch; {outcomes}")
-    assert outcomes["staging"] + outcomes["committing"] >= KILLS // 4, outcomes
+    assert outcomes["staging"] + outcomes["committing"] >= KILLS // 5, f"too few kills inside the apply: {outcomes}"

@@ -216,22 +216,28 @@ TEST_F(FolderApplyTest, NextStartFinishesACommitAndClearsAStaging) {
   WriteFileText(root_ / "a.txt", "old a");
   WriteFileText(root_ / "b.txt", "new b");  // renamed before the crash
   WriteFileText(root_ / "a.txt.~stage", "new a");
+  fs::create_directories(root_ / "new.~stage" / "sub");
+  WriteFileText(root_ / "new.~stage" / "sub" / "n.txt", "new n");
   WriteFileText(zip_, "the package");
   Journal journal;
   journal.state = JournalState::kCommitting;
+  journal.folders = {{u"new"}};
   journal.files = {{u"a.txt"}, {u"b.txt"}};
   WriteFileText(root_ / "update.~journal", FormatJournal(journal));
   EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove), RecoveryResult::kFinished);
-  EXPECT_EQ(Listing(root_), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_EQ(Listing(root_), (std::vector<std::string>{"a.txt", "b.txt", "new", "new/sub", "new/sub/n.txt"}));
   EXPECT_EQ(ReadFileText(root_ / "a.txt"), "new a");
+  fs::remove_all(root_ / "new");
 
-  fs::create_directories(root_ / "made" / "deeper");
-  WriteFileText(root_ / "made" / "deeper" / "c.txt.~stage", "half");
-  SetFileAttributesW((root_ / "made" / "deeper" / "c.txt.~stage").c_str(), FILE_ATTRIBUTE_READONLY);
+  fs::create_directories(root_ / "made.~stage" / "deeper");
+  WriteFileText(root_ / "made.~stage" / "deeper" / "c.txt", "half");
+  SetFileAttributesW((root_ / "made.~stage" / "deeper" / "c.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  WriteFileText(root_ / "a.txt.~stage", "half");
+  SetFileAttributesW((root_ / "a.txt.~stage").c_str(), FILE_ATTRIBUTE_READONLY);
   WriteFileText(zip_, "the package");
   journal.state = JournalState::kStaging;
-  journal.folders = {{u"made"}, {u"made", u"deeper"}};
-  journal.files = {{u"made", u"deeper", u"c.txt"}, {u"a.txt"}};
+  journal.folders = {{u"made"}};
+  journal.files = {{u"a.txt"}};
   WriteFileText(root_ / "update.~journal", FormatJournal(journal));
   EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove), RecoveryResult::kCleared);
   EXPECT_EQ(Listing(root_), (std::vector<std::string>{"a.txt", "b.txt", "update.zip"})) << "the package is kept";

@@ -15,9 +15,10 @@ std::string Text(const RelativePath& path) {
   return text;
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+// The folder `folder` itself, or anything in it.
+bool IsWithin(const std::string& path, const std::string& folder) {
+  return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                            path[folder.size()] == '/');
 }
 
 }  // namespace
@@ -79,16 +80,42 @@ bool MemoryDisk::MakeFolder(const RelativePath& folder) {
   return true;
 }
 
-void MemoryDisk::RemoveFolderIfEmpty(const RelativePath& folder) {
+void MemoryDisk::RemoveTree(const RelativePath& folder) {
   std::lock_guard<std::mutex> hold(*lock);
   const std::string path = Text(folder);
-  for (const auto& [name, file] : files) {
-    if (ParentOf(name) == path) return;
+  if (!folders.count(path) || !Change()) return;
+  for (auto it = files.begin(); it != files.end();) it = IsWithin(it->first, path) ? files.erase(it) : std::next(it);
+  for (auto it = folders.begin(); it != folders.end();) it = IsWithin(*it, path) ? folders.erase(it) : std::next(it);
+}
+
+ReplaceStatus MemoryDisk::PlaceFolder(const RelativePath& staged, const RelativePath& target) {
+  std::lock_guard<std::mutex> hold(*lock);
+  const std::string from = Text(staged);
+  const std::string to = Text(target);
+  if (!folders.count(from) || folders.count(to) || files.count(to)) return ReplaceStatus::kBlocked;
+  if (!Change()) return ReplaceStatus::kBusy;
+  const auto moved = [&](const std::string& path) { return to + path.substr(from.size()); };
+  std::map<std::string, File> movedFiles;
+  for (auto it = files.begin(); it != files.end();) {
+    if (!IsWithin(it->first, from)) {
+      ++it;
+      continue;
+    }
+    movedFiles[moved(it->first)] = it->second;
+    it = files.erase(it);
   }
-  for (const std::string& other : folders) {
-    if (ParentOf(other) == path) return;
+  files.insert(movedFiles.begin(), movedFiles.end());
+  std::set<std::string> movedFolders;
+  for (auto it = folders.begin(); it != folders.end();) {
+    if (!IsWithin(*it, from)) {
+      ++it;
+      continue;
+    }
+    movedFolders.insert(moved(*it));
+    it = folders.erase(it);
   }
-  if (Change()) folders.erase(path);
+  folders.insert(movedFolders.begin(), movedFolders.end());
+  return ReplaceStatus::kDone;
 }
 
 std::unique_ptr<unpack::StagedFile> MemoryDisk::CreateStaged(const RelativePath& path, std::uint32_t attributes,

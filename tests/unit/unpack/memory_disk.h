@@ -42,7 +42,8 @@ class MemoryDisk : public unpack::ApplyDisk {
   std::optional<std::uint64_t> FreeBytes() override;
   unpack::FolderState Folder(const RelativePath& folder) override;
   bool MakeFolder(const RelativePath& folder) override;
-  void RemoveFolderIfEmpty(const RelativePath& folder) override;
+  void RemoveTree(const RelativePath& folder) override;
+  unpack::ReplaceStatus PlaceFolder(const RelativePath& staged, const RelativePath& target) override;
   std::unique_ptr<unpack::StagedFile> CreateStaged(const RelativePath& path, std::uint32_t attributes,
                                                    std::uint64_t size) override;
   bool FileExists(const RelativePath& path) override;

@@ -142,7 +142,7 @@ TEST(ApplyPackage, CorruptPackageAppliesNothingAndIsRemoved) {
     auto after = before;
     after.erase(kPackage);
     EXPECT_EQ(Contents(disk), after) << c.what;
-    EXPECT_EQ(disk.folders, std::set<std::string>{"bin"}) << c.what << ": the folders it made are gone";
+    EXPECT_EQ(disk.folders, std::set<std::string>{"bin"}) << c.what << ": the folders it staged are gone";
     EXPECT_FALSE(disk.journal) << c.what;
   }
 }
@@ -256,6 +256,8 @@ TEST(ApplyPackage, EveryCrashPointLeavesEachFileOldOrNewAndTheNextStartFinishes)
     EXPECT_TRUE(!disk.files.count("bin/new.dll") || is("bin/new.dll", "new library")) << crashAt;
     EXPECT_TRUE(!disk.files.count("fresh/deep/settings.cfg") || is("fresh/deep/settings.cfg", "read-only and new"))
         << crashAt;
+    EXPECT_EQ(disk.folders.count("fresh"), disk.files.count("fresh/deep/settings.cfg"))
+        << crashAt << ": a new folder appears whole";
 
     NextStart(disk, zip);
     ExpectAllNew(disk);
