@@ -16,7 +16,7 @@ struct StagingFault {
 };
 
 struct StagingThreads {
-  unsigned writers = 2;    // read, inflate, check and write: work for a core
+  unsigned writers = 3;    // read, inflate, check and write: a core each, and one more to use the time others wait in system calls
   unsigned finishers = 8;  // make written files durable: waits for the disk
 };
 
