@@ -9,14 +9,10 @@ import pytest
 
 from support import wine
 from support.launcher_site import HeldFile, InstallSite, infozip
+from support.launcher_fixtures import site  # noqa: F401 (fixtures)
 
 CHINESE_FOLDER = "课堂资料"
 CHINESE_FILE = "说明.txt"
-
-
-@pytest.fixture
-def site(tmp_path, bin_dir):
-    return InstallSite(tmp_path / "install", bin_dir)
 
 
 def read_only(path):

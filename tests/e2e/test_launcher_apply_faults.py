@@ -10,11 +10,7 @@ import pytest
 from support import wine
 from support.launcher_site import HeldFile, InstallSite
 from support.zip_patch import patch_entry
-
-
-@pytest.fixture
-def site(tmp_path, bin_dir):
-    return InstallSite(tmp_path / "install", bin_dir)
+from support.launcher_fixtures import site  # noqa: F401 (fixtures)
 
 
 def python_zip(path, entries, method=zipfile.ZIP_DEFLATED):

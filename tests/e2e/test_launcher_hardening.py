@@ -1,25 +1,12 @@
 """The launcher's hand-offs: a client pipe that never reads, and URLs that
 could reach the client as several arguments."""
-import subprocess
 import time
 
 import pytest
 
 from support import wine
-from support.launcher_roads import ClientRecord, answer_prompt
-from support.launcher_site import InstallSite
-
-
-@pytest.fixture
-def site(tmp_path, bin_dir):
-    return InstallSite(tmp_path / "install", bin_dir)
-
-
-@pytest.fixture
-def clients(tools_dir, tmp_path):
-    record = ClientRecord(tools_dir, tmp_path / "clients.record")
-    yield record
-    record.end_all()
+from support.launcher_roads import answer_prompt, register_site
+from support.launcher_fixtures import clients, site  # noqa: F401 (fixtures)
 
 
 def records(result):
@@ -61,9 +48,7 @@ def test_remainders_of_one_argument_pass_as_before(site, clients, argument, rece
 
 def test_browser_url_with_its_closing_quote_starts_the_client(site, clients):
     clients.place(site.folder)
-    command = f'"{wine.windows_path(site.launcher)}" "%1"'
-    subprocess.run([wine.WINE, "reg", "add", r"HKCR\tavren\shell\open\command", "/ve", "/t", "REG_SZ", "/d", command,
-                    "/f"], env=wine.wine_env(), check=True, capture_output=True, timeout=60)
+    register_site(site)
     proc = wine.start("start", "tavren://room?id=1", env=clients.env)
     try:
         assert wine.wait_for(lambda: clients.of_kind("cmdline"), timeout=20)

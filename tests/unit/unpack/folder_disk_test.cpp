@@ -9,6 +9,7 @@
 #include "unpack/apply_journal.h"
 #include "unpack/entry_attributes.h"
 #include "unpack/extract_zip_win32.h"
+#include "running_copy.h"
 #include "zip_fixture.h"
 
 namespace unpack {
@@ -168,38 +169,8 @@ TEST_F(FolderApplyTest, FileHeldThroughTheBudgetKeepsThePackageAndChangesNothing
   EXPECT_EQ(ReadFileText(root_ / "app.dll"), "new app");
 }
 
-// A copy of a system program, running from the installation folder.
-class RunningCopy {
- public:
-  explicit RunningCopy(const fs::path& copy) {
-    wchar_t system[MAX_PATH] = {};
-    GetSystemDirectoryW(system, MAX_PATH);
-    fs::copy_file(fs::path(system) / L"notepad.exe", copy);
-    std::wstring commandLine = L"\"" + copy.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    started_ = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &info_);
-    if (started_) WaitForInputIdle(info_.hProcess, 5000);
-  }
-  ~RunningCopy() { End(); }
-  void End() {
-    if (!started_) return;
-    started_ = false;
-    TerminateProcess(info_.hProcess, 0);
-    WaitForSingleObject(info_.hProcess, 5000);
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-  }
-  bool started() const { return started_; }
-
- private:
-  PROCESS_INFORMATION info_{};
-  bool started_ = false;
-};
-
 TEST_F(FolderApplyTest, RunningProgramIsSetAsideReplacedAndItsCopyRemovedLater) {
-  RunningCopy running(root_ / "TAVRENLaunch.exe");
+  unpack_test::RunningCopy running(root_ / "TAVRENLaunch.exe");
   ASSERT_TRUE(running.started());
   const ApplyOutcome outcome = Apply({{"TAVRENLaunch.exe", "the new launcher"}});
   EXPECT_EQ(outcome.result, ApplyResult::kCommitted);
