@@ -18,8 +18,6 @@ constexpr const wchar_t* kUpdaterLeftovers[] = {
 };
 constexpr wchar_t kWaitingPackage[] = L"temp\\update.zip";
 constexpr wchar_t kPackage[] = L"update.zip";
-// A launcher started while another applies waits this long for it.
-constexpr std::uint32_t kOtherApplyWaitMs = 120000;
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -61,7 +59,7 @@ void UnpackUpdatePackage(const std::wstring& root) {
 void ApplyPendingUpdate() {
   const std::wstring root = WithSeparator(CurrentDirectory());
   // Two launchers started together: the second goes on with what the first left.
-  unpack::ApplyLock lock(root, kOtherApplyWaitMs);
+  unpack::ApplyLock lock(root, unpack::kOtherApplyWaitMs);
   if (!lock.held()) {
     LOG_INFO << "update not applied: another start is still applying one";
     return;

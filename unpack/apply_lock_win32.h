@@ -9,6 +9,9 @@
 
 namespace unpack {
 
+// How long an apply waits for another one to the same folder to end.
+inline constexpr std::uint32_t kOtherApplyWaitMs = 120000;
+
 // The mutex name for `folder` (case and a trailing separator do not matter).
 std::wstring ApplyLockName(const std::wstring& folder);
 

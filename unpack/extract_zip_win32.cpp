@@ -8,8 +8,6 @@ namespace unpack {
 
 namespace {
 
-constexpr std::uint32_t kOtherApplyWaitMs = 120000;
-
 std::wstring RemovablePackage(const std::wstring& package, PackageDisposal disposal) {
   return disposal == PackageDisposal::kRemove ? package : std::wstring();
 }

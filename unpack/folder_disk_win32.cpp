@@ -80,7 +80,15 @@ bool FolderDisk::MakeFolder(const RelativePath& folder) {
   return CreateDirectoryW(path.c_str(), nullptr) || Folder(folder) == FolderState::kFolder;
 }
 
-void FolderDisk::RemoveTree(const RelativePath& folder) { RemoveFolderTree(PathOf(folder)); }
+void FolderDisk::RemoveTree(const RelativePath& folder) {
+  // A link on the way (made after the apply looked) would lead the removal elsewhere.
+  for (std::size_t level = 1; level < folder.size(); ++level) {
+    if (Folder(RelativePath(folder.begin(), folder.begin() + static_cast<std::ptrdiff_t>(level))) != FolderState::kFolder) {
+      return;
+    }
+  }
+  RemoveFolderTree(PathOf(folder));
+}
 
 ReplaceStatus FolderDisk::PlaceFolder(const RelativePath& staged, const RelativePath& target) {
   if (MoveFileExW(PathOf(staged).c_str(), PathOf(target).c_str(), MOVEFILE_WRITE_THROUGH)) return ReplaceStatus::kDone;

@@ -32,6 +32,12 @@ bool DeleteAnyFile(const std::wstring& path) {
 }
 
 void RemoveFolderTree(const std::wstring& folder) {
+  const DWORD own = GetFileAttributesW(folder.c_str());
+  if (own == INVALID_FILE_ATTRIBUTES || !(own & FILE_ATTRIBUTE_DIRECTORY)) return;
+  if (own & FILE_ATTRIBUTE_REPARSE_POINT) {
+    RemoveDirectoryW(folder.c_str());  // the link itself, never what it points at
+    return;
+  }
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
@@ -40,10 +46,8 @@ void RemoveFolderTree(const std::wstring& folder) {
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
       const DWORD attributes = found.dwFileAttributes;
-      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveFolderTree(path);
-      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryW(path.c_str());  // the link itself
       } else {
         DeleteAnyFile(path);
       }

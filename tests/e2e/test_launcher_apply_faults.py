@@ -149,3 +149,18 @@ def test_two_launchers_at_once_apply_once(site):
     for name, data in files:
         assert (site.folder / name).read_bytes() == data
     assert not [p for p in site.folder.rglob("*") if ".~" in p.name or p.name == "update.zip"]
+
+
+def test_clearing_an_interrupted_apply_never_follows_a_link(site, tmp_path):
+    # (Wine cannot remove a Unix link to a folder that holds files: the link stays.)
+    elsewhere = tmp_path / "elsewhere"
+    elsewhere.mkdir()
+    (elsewhere / "precious.txt").write_text("not the launcher's")
+    (site.folder / "plugins.~stage").symlink_to(elsewhere, target_is_directory=True)
+    (site.folder / "update.~journal").write_text("tavren apply journal 1\nstaging\nd plugins\nend 1 0\n")
+
+    result = site.run(debugstr=True)
+
+    assert (elsewhere / "precious.txt").read_text() == "not the launcher's"
+    assert not (site.folder / "update.~journal").exists()
+    assert "update: staging files of an interrupted apply removed" in records(result)
