@@ -3,7 +3,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from support import wine
+from support import screen, wine
 from support.standin import StandinClient
 
 PROMPT_CAPTION = "提示"
@@ -75,7 +75,7 @@ def answer_prompt(key, timeout=20.0, attempts=5):
     windows = wine.wait_for(prompt_windows, timeout=timeout)
     assert windows, "the launcher asked nothing"
     for _ in range(attempts):
-        subprocess.run(["xdotool", "key", "--window", windows[0], key], check=True, timeout=10)
+        screen.keys(windows[0], key)
         if wine.wait_for(lambda: windows[0] not in prompt_windows(), timeout=3):
             return
     raise AssertionError("the question stayed open")

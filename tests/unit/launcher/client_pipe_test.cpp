@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include "platform/unique_handle.h"
+
 namespace launcher {
 namespace {
 
@@ -16,23 +18,29 @@ TEST(PipeMessage, IsTheAnsiTextWithItsZeroAndFitsTheBuffer) {
   EXPECT_FALSE(PipeMessage(std::wstring(kPipeMessageSize, L'x')));
 }
 
-// Plays the client's side of the pipe for one message.
+// Plays the client's side of the pipe for one message. It must be the only
+// server of the name (another one would take the launcher's message), and its
+// reader gives up after a bound instead of waiting for a client that never comes.
 class ClientPipe {
  public:
+  static constexpr DWORD kWaitMs = 10000;
+
   ClientPipe()
-      : pipe_(CreateNamedPipeW(kClientPipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1,
-                               65536, 65536, 0, nullptr)) {}
+      : pipe_(CreateNamedPipeW(kClientPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
+                               PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0, nullptr)),
+        event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~ClientPipe() {
     if (reader_.joinable()) reader_.join();
-    if (pipe_ != INVALID_HANDLE_VALUE) CloseHandle(pipe_);
   }
-  bool valid() const { return pipe_ != INVALID_HANDLE_VALUE; }
+  bool valid() const { return static_cast<bool>(pipe_) && static_cast<bool>(event_); }
   void Serve() {
     reader_ = std::thread([this] {
-      ConnectNamedPipe(pipe_, nullptr);
+      if (!Finish(ConnectNamedPipe(pipe_.get(), Started()), ERROR_PIPE_CONNECTED)) return;
       char buffer[65536];
       DWORD count = 0;
-      while (ReadFile(pipe_, buffer, sizeof buffer, &count, nullptr) && count > 0) received_.append(buffer, count);
+      while (Finish(ReadFile(pipe_.get(), buffer, sizeof buffer, nullptr, Started()), ERROR_SUCCESS, &count) &&
+             count > 0)
+        received_.append(buffer, count);
     });
   }
   std::string Received() {
@@ -41,7 +49,34 @@ class ClientPipe {
   }
 
  private:
-  HANDLE pipe_;
+  OVERLAPPED* Started() {
+    overlapped_ = OVERLAPPED{};
+    overlapped_.hEvent = event_.get();
+    ResetEvent(event_.get());
+    return &overlapped_;
+  }
+  // Completes an overlapped call within kWaitMs; `done` is the error that
+  // means it had already completed.
+  bool Finish(BOOL result, DWORD done, DWORD* count = nullptr) {
+    DWORD transferred = 0;
+    if (!result) {
+      const DWORD error = GetLastError();
+      if (error == done) return true;
+      if (error != ERROR_IO_PENDING) return false;
+      if (WaitForSingleObject(event_.get(), kWaitMs) != WAIT_OBJECT_0) {
+        CancelIo(pipe_.get());
+        GetOverlappedResult(pipe_.get(), &overlapped_, &transferred, TRUE);
+        return false;
+      }
+    }
+    if (!GetOverlappedResult(pipe_.get(), &overlapped_, &transferred, FALSE)) return false;
+    if (count) *count = transferred;
+    return true;
+  }
+
+  platform::UniqueHandle pipe_;
+  platform::UniqueHandle event_;
+  OVERLAPPED overlapped_{};
   std::thread reader_;
   std::string received_;
 };

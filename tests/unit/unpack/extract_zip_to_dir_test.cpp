@@ -2,6 +2,9 @@
 #include "zlibdll/extract_zip_to_dir.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
 
 #include "zip_fixture.h"
 
@@ -55,5 +58,23 @@ TEST(ExtractZipToDir, ReportsWhatCouldNotBeDone) {
   EXPECT_EQ(ExtractZipToDir(nullptr, target.c_str(), 0), 0);
   EXPECT_EQ(ExtractZipToDir(zip.c_str(), nullptr, 0), 0);
 }
+
+#if defined(__i386__)
+// The updater calls the export as __cdecl: the caller removes the arguments.
+// A callee that removed them too would leave the stack pointer moved.
+TEST(ExtractZipToDir, LeavesTheArgumentsOnTheStackToItsCaller) {
+  using CdeclExtract = int(__cdecl*)(const wchar_t*, const wchar_t*, int);
+  const auto extract = reinterpret_cast<CdeclExtract>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"zlib.dll"), "ExtractZipToDir")));
+  ASSERT_NE(extract, nullptr);
+  std::uintptr_t before = 0;
+  std::uintptr_t after = 0;
+  asm volatile("mov %%esp, %0" : "=r"(before)::"memory");
+  const int result = extract(nullptr, nullptr, 0);
+  asm volatile("mov %%esp, %0" : "=r"(after)::"memory");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(after, before);
+}
+#endif
 
 }  // namespace
