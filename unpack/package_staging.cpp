@@ -27,10 +27,11 @@ class StagingRun {
 
   // Takes files one by one and writes them until all are written or one has failed.
   void Write() {
+    std::size_t index = 0;
     try {
       EntryDataCopier copier;
       while (!stop_.load()) {
-        const std::size_t index = next_.fetch_add(1);
+        index = next_.fetch_add(1);
         if (index >= files_.size()) return;
         const PlannedFile& planned = files_[index];
         auto staged = disk_.CreateStaged(stagingPaths_[index], planned.attributes, planned.data.size);
@@ -47,7 +48,7 @@ class StagingRun {
       }
     } catch (...) {
       // Out of memory, most likely: nothing may escape a thread.
-      Fail(ApplyFault::kWriteFailed, std::min(next_.load(), files_.size()) - 1);
+      Fail(ApplyFault::kWriteFailed, std::min(index, files_.size() - 1));
     }
   }
 
@@ -63,7 +64,7 @@ class StagingRun {
         queue_.pop_front();
         room_.notify_one();
       }
-      if (!written.file->Finish(files_[written.index].times)) Fail(ApplyFault::kWriteFailed, written.index);
+      FinishOne(written);
     }
   }
 
@@ -75,15 +76,26 @@ class StagingRun {
 
   StagingFault Result() const { return fault_; }
 
+  // Without finishing threads, each writer finishes its own files.
+  void FinishInline() { finishInline_ = true; }
+
  private:
   // Open files are few at a time: each holds a handle.
   static constexpr std::size_t kMostWaiting = 64;
 
   void Hand(Written written) {
+    if (finishInline_) {
+      FinishOne(written);
+      return;
+    }
     std::unique_lock<std::mutex> hold(lock_);
     room_.wait(hold, [this] { return queue_.size() < kMostWaiting; });
     queue_.push_back(std::move(written));
     ready_.notify_one();
+  }
+
+  void FinishOne(Written& written) {
+    if (!written.file->Finish(files_[written.index].times)) Fail(ApplyFault::kWriteFailed, written.index);
   }
 
   void Fail(ApplyFault fault, std::size_t index) {
@@ -103,6 +115,7 @@ class StagingRun {
   std::condition_variable room_;
   std::deque<Written> queue_;
   bool writersDone_ = false;
+  bool finishInline_ = false;
   StagingFault fault_;
 };
 
@@ -125,13 +138,13 @@ StagingFault StageFiles(const ArchiveBytes& bytes, const std::vector<PlannedFile
   if (files.empty()) return {};
   StagingRun run(bytes, files, stagingPaths, disk);
   std::vector<std::thread> finishers;
-  StartThreads(finishers, std::min<std::size_t>(std::max(threads.finishers, 1u), files.size()), [&run] { run.Finish(); });
+  StartThreads(finishers, std::min<std::size_t>(threads.finishers, files.size()), [&run] { run.Finish(); });
+  if (finishers.empty()) run.FinishInline();
   std::vector<std::thread> writers;
   StartThreads(writers, std::min<std::size_t>(threads.writers, files.size()) - 1, [&run] { run.Write(); });
   run.Write();  // the calling thread is one of the writers
   for (std::thread& thread : writers) thread.join();
   run.WritersDone();
-  if (finishers.empty()) run.Finish();
   for (std::thread& thread : finishers) thread.join();
   return run.Result();
 }

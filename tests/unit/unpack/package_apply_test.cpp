@@ -85,13 +85,20 @@ void ExpectAllNew(const MemoryDisk& disk) {
 }
 
 TEST(ApplyPackage, PutsEveryFileInPlaceDurablyAndRemovesThePackage) {
-  MemoryDisk disk = Installation();
-  const ApplyOutcome outcome = Apply(disk, unpack_test::ZipBytes(GoodPackage()));
-  EXPECT_EQ(outcome.result, ApplyResult::kCommitted);
-  EXPECT_EQ(outcome.files, 4u);
-  ExpectAllNew(disk);
-  for (const char* path : {"app.dll", "bin/new.dll", "fresh/deep/settings.cfg"}) EXPECT_TRUE(disk.files.at(path).durable);
-  EXPECT_EQ(disk.folders, (std::set<std::string>{"bin", "fresh", "fresh/deep"}));
+  // Writers and finishers as configured, down to none of the latter.
+  for (const StagingThreads threads : {StagingThreads{1, 0}, StagingThreads{2, 2}, StagingThreads{3, 8}}) {
+    MemoryDisk disk = Installation();
+    ApplyOptions options = Quick();
+    options.threads = threads;
+    const ApplyOutcome outcome = Apply(disk, unpack_test::ZipBytes(GoodPackage()), options);
+    EXPECT_EQ(outcome.result, ApplyResult::kCommitted);
+    EXPECT_EQ(outcome.files, 4u);
+    ExpectAllNew(disk);
+    for (const char* path : {"app.dll", "bin/new.dll", "fresh/deep/settings.cfg"}) {
+      EXPECT_TRUE(disk.files.at(path).durable) << path;
+    }
+    EXPECT_EQ(disk.folders, (std::set<std::string>{"bin", "fresh", "fresh/deep"}));
+  }
 }
 
 TEST(ApplyPackage, OfTwoEntriesWithOneNameTheLaterWins) {
