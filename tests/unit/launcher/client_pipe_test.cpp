@@ -34,13 +34,18 @@ class ClientPipe {
   }
   bool valid() const { return static_cast<bool>(pipe_) && static_cast<bool>(event_); }
   void Serve() {
-    reader_ = std::thread([this] {
-      if (!Finish(ConnectNamedPipe(pipe_.get(), Started()), ERROR_PIPE_CONNECTED)) return;
+    // Listening starts here, before the caller's client can come, write and leave.
+    const BOOL connected = ConnectNamedPipe(pipe_.get(), Started());
+    const DWORD connectError = connected ? ERROR_SUCCESS : GetLastError();
+    reader_ = std::thread([this, connected, connectError] {
+      if (!Finish(connected, connectError, ERROR_PIPE_CONNECTED)) return;
       char buffer[65536];
       DWORD count = 0;
-      while (Finish(ReadFile(pipe_.get(), buffer, sizeof buffer, nullptr, Started()), ERROR_SUCCESS, &count) &&
-             count > 0)
+      for (;;) {
+        const BOOL read = ReadFile(pipe_.get(), buffer, sizeof buffer, nullptr, Started());
+        if (!Finish(read, read ? ERROR_SUCCESS : GetLastError(), ERROR_SUCCESS, &count) || count == 0) break;
         received_.append(buffer, count);
+      }
     });
   }
   std::string Received() {
@@ -55,16 +60,15 @@ class ClientPipe {
     ResetEvent(event_.get());
     return &overlapped_;
   }
-  // Completes an overlapped call within kWaitMs; `done` is the error that
-  // means it had already completed.
-  bool Finish(BOOL result, DWORD done, DWORD* count = nullptr) {
+  // Completes an overlapped call (which failed with `error`, when it did)
+  // within kWaitMs; `done` is the error that means it had already completed.
+  bool Finish(BOOL result, DWORD error, DWORD done, DWORD* count = nullptr) {
     DWORD transferred = 0;
     if (!result) {
-      const DWORD error = GetLastError();
       if (error == done) return true;
       if (error != ERROR_IO_PENDING) return false;
       if (WaitForSingleObject(event_.get(), kWaitMs) != WAIT_OBJECT_0) {
-        CancelIo(pipe_.get());
+        CancelIoEx(pipe_.get(), &overlapped_);  // the call may have come from another thread
         GetOverlappedResult(pipe_.get(), &overlapped_, &transferred, TRUE);
         return false;
       }
