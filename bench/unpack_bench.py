@@ -96,11 +96,12 @@ def main():
     parser.add_argument("--seed", type=int, default=20240607)
     parser.add_argument("--work", type=Path, default=ROOT / "build" / "bench" / "unpack")
     parser.add_argument("--tree", default="win32", help="build tree whose launcher runs (win32: the shipped one)")
+    parser.add_argument("--launcher", type=Path, help="another TAVRENLaunch.exe of that tree's kind, to compare builds")
     args = parser.parse_args()
 
     args.work.mkdir(parents=True, exist_ok=True)
     archive = package(args.work, args.seed)
-    launcher = ROOT / "build" / args.tree / "bin" / "TAVRENLaunch.exe"
+    launcher = args.launcher or ROOT / "build" / args.tree / "bin" / "TAVRENLaunch.exe"
     loader = "/usr/lib/wine/wine" if args.tree == "win32" else "/usr/lib/wine/wine64"
     peaks = []
     print(f"package: {archive.stat().st_size / 1e6:.1f} MB, {FILES} files in {FOLDERS} folders")
