@@ -19,8 +19,10 @@ TEST(PipeMessage, IsTheAnsiTextWithItsZeroAndFitsTheBuffer) {
 }
 
 // Plays the client's side of the pipe for one message. It must be the only
-// server of the name (another one would take the launcher's message), and its
-// reader gives up after a bound instead of waiting for a client that never comes.
+// server of the name, or another one may take the launcher's message: the
+// tests that serve the name hold the client_pipe lock (Wine ignores the
+// first-instance flag). Its reader gives up after a bound instead of waiting
+// for a client that went elsewhere.
 class ClientPipe {
  public:
   static constexpr DWORD kWaitMs = 10000;
@@ -34,18 +36,11 @@ class ClientPipe {
   }
   bool valid() const { return static_cast<bool>(pipe_) && static_cast<bool>(event_); }
   void Serve() {
-    // Listening starts here, before the caller's client can come, write and leave.
-    const BOOL connected = ConnectNamedPipe(pipe_.get(), Started());
-    const DWORD connectError = connected ? ERROR_SUCCESS : GetLastError();
-    reader_ = std::thread([this, connected, connectError] {
-      if (!Finish(connected, connectError, ERROR_PIPE_CONNECTED)) return;
+    reader_ = std::thread([this] {
+      if (!Connected()) return;
       char buffer[65536];
       DWORD count = 0;
-      for (;;) {
-        const BOOL read = ReadFile(pipe_.get(), buffer, sizeof buffer, nullptr, Started());
-        if (!Finish(read, read ? ERROR_SUCCESS : GetLastError(), ERROR_SUCCESS, &count) || count == 0) break;
-        received_.append(buffer, count);
-      }
+      while (Read(buffer, sizeof buffer, &count) && count > 0) received_.append(buffer, count);
     });
   }
   std::string Received() {
@@ -60,18 +55,22 @@ class ClientPipe {
     ResetEvent(event_.get());
     return &overlapped_;
   }
-  // Completes an overlapped call (which failed with `error`, when it did)
-  // within kWaitMs; `done` is the error that means it had already completed.
-  bool Finish(BOOL result, DWORD error, DWORD done, DWORD* count = nullptr) {
+  // False only when no client came within the bound. A client that already
+  // came, or came and went, may have left its bytes to read.
+  bool Connected() {
+    if (ConnectNamedPipe(pipe_.get(), Started()) || GetLastError() != ERROR_IO_PENDING) return true;
+    return Completed(nullptr);
+  }
+  bool Read(char* buffer, DWORD size, DWORD* count) {
+    if (!ReadFile(pipe_.get(), buffer, size, nullptr, Started()) && GetLastError() != ERROR_IO_PENDING) return false;
+    return Completed(count);
+  }
+  bool Completed(DWORD* count) {
     DWORD transferred = 0;
-    if (!result) {
-      if (error == done) return true;
-      if (error != ERROR_IO_PENDING) return false;
-      if (WaitForSingleObject(event_.get(), kWaitMs) != WAIT_OBJECT_0) {
-        CancelIoEx(pipe_.get(), &overlapped_);  // the call may have come from another thread
-        GetOverlappedResult(pipe_.get(), &overlapped_, &transferred, TRUE);
-        return false;
-      }
+    if (WaitForSingleObject(event_.get(), kWaitMs) != WAIT_OBJECT_0) {
+      CancelIo(pipe_.get());
+      GetOverlappedResult(pipe_.get(), &overlapped_, &transferred, TRUE);
+      return false;
     }
     if (!GetOverlappedResult(pipe_.get(), &overlapped_, &transferred, FALSE)) return false;
     if (count) *count = transferred;
