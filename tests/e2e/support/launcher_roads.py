@@ -104,6 +104,13 @@ class ExitCodeOf:
         wine.stop(self.proc)
 
 
+def register_site(site):
+    """Points the scheme at the launcher of `site`, as the launcher itself would."""
+    command = f'"{wine.windows_path(site.launcher)}" "%1"'
+    subprocess.run([wine.WINE, "reg", "add", r"HKCR\tavren\shell\open\command", "/ve", "/t", "REG_SZ", "/d", command,
+                    "/f"], env=wine.wine_env(), check=True, capture_output=True, timeout=60)
+
+
 def registered_command():
     """The default value of HKCR\\tavren\\shell\\open\\command, as reg query prints it."""
     result = subprocess.run([wine.WINE, "reg", "query", r"HKCR\tavren\shell\open\command", "/ve"],

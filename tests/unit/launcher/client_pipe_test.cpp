@@ -92,6 +92,17 @@ TEST(SendToRunningClient, WritesTheMessageToTheClientPipe) {
   EXPECT_EQ(client.Received(), std::string("room?id=1\"\0", 11));
 }
 
+TEST(SendToRunningClient, GivesUpOnAClientThatNeverReads) {
+  // No buffer to speak of: the write waits for a reader that never comes.
+  HANDLE pipe = CreateNamedPipeW(kClientPipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1,
+                                 1, 1, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(SendToRunningClient(std::wstring(kPipeMessageSize - 1, L'x'), 500), PipeHandOff::NotRead);
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  CloseHandle(pipe);
+}
+
 TEST(SendToRunningClient, ReportsAMissingPipeAndATooLongMessage) {
   EXPECT_EQ(SendToRunningClient(L"abc"), PipeHandOff::PipeUnavailable);
   ClientPipe client;

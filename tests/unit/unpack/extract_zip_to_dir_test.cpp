@@ -24,6 +24,23 @@ TEST(ExtractZipToDir, UnpacksIntoTheFolderAndSaysWhetherEverythingWasWritten) {
   EXPECT_EQ(ExtractZipToDir(zip.c_str(), folderWithSeparator.c_str(), 0), 1);
   EXPECT_EQ(ReadFileText(target / "TAVREN" / "app.txt"), "v2");
   EXPECT_EQ(ReadFileText(target / "TAVREN" / "sub" / "x.bin"), "x");
+  EXPECT_TRUE(fs::exists(zip)) << "the caller's package stays";
+}
+
+TEST(ExtractZipToDir, DamagedPackageWritesNothingAndReturns0) {
+  ScratchFolder scratch;
+  const fs::path zip = scratch.path() / "update.zip";
+  const fs::path target = scratch.path() / "client";
+  fs::create_directories(target / "TAVREN");
+  unpack_test::WriteFileText(target / "TAVREN" / "app.txt", "v1");
+  unpack_test::FixtureEntry damaged{"TAVREN/new/b.bin", "bad checksum"};
+  damaged.wrongChecksum = true;
+  unpack_test::WriteZip(zip, {{"TAVREN/app.txt", "v2"}, damaged});
+
+  EXPECT_EQ(ExtractZipToDir(zip.c_str(), target.c_str(), 0), 0);
+  EXPECT_EQ(ReadFileText(target / "TAVREN" / "app.txt"), "v1");
+  EXPECT_FALSE(fs::exists(target / "TAVREN" / "new"));
+  EXPECT_TRUE(fs::exists(zip)) << "the caller's package stays";
 }
 
 TEST(ExtractZipToDir, ReportsWhatCouldNotBeDone) {
@@ -32,7 +49,7 @@ TEST(ExtractZipToDir, ReportsWhatCouldNotBeDone) {
   const std::wstring target = (scratch.path() / "out").wstring();
   unpack_test::WriteZip(zip, {{"ok.txt", "ok"}, {"../escape.txt", "x"}});
 
-  EXPECT_EQ(ExtractZipToDir(zip.c_str(), target.c_str(), 0), 0) << "an entry was not written";
+  EXPECT_EQ(ExtractZipToDir(zip.c_str(), target.c_str(), 0), 0) << "an entry was refused";
   EXPECT_EQ(ReadFileText(fs::path(target) / "ok.txt"), "ok");
   EXPECT_FALSE(fs::exists(scratch.path() / "escape.txt"));
 
