@@ -7,6 +7,7 @@
 #include "launcher/launcher_records.h"
 #include "launcher/module_path.h"
 #include "launcher/open_command.h"
+#include "platform/unique_handle.h"
 
 namespace launcher {
 
@@ -14,20 +15,10 @@ namespace {
 
 constexpr wchar_t kCommandKey[] = L"tavren\\shell\\open\\command";
 
-class RegistryKey {
- public:
-  RegistryKey() = default;
-  ~RegistryKey() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
-  HKEY* receive() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
+struct CloseRegistryKey {
+  void operator()(HKEY key) const { RegCloseKey(key); }
 };
+using RegistryKey = platform::UniqueResource<HKEY, CloseRegistryKey>;
 
 }  // namespace
 
@@ -37,11 +28,12 @@ void WriteRegFun() {
     std::wprintf(L"GetModuleFileName failed w/err 0x%08lx\n", GetLastError());
     return;
   }
-  RegistryKey key;
+  HKEY created = nullptr;
   if (RegCreateKeyExW(HKEY_CLASSES_ROOT, kCommandKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                      key.receive(), nullptr) != ERROR_SUCCESS) {
+                      &created, nullptr) != ERROR_SUCCESS) {
     return;
   }
+  const RegistryKey key(created);
   // The value is the command and its one terminating zero: Wine's shell takes
   // zero characters stored after it for part of the command and refuses it.
   const std::wstring command = FormatOpenCommand(launcherPath);
