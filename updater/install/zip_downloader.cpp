@@ -14,6 +14,8 @@ ZipDownloader::ZipDownloader(const ZipConf& conf, JobEnvironment environment, In
       conf_(conf),
       services_(std::move(services)) {}
 
+ZipDownloader::~ZipDownloader() { EndThreads(); }
+
 void ZipDownloader::DoInstall() {
   while (services_.clientRunning()) {
     INSTALL_LOG(qlog::kInfo) << "Zul is running";
