@@ -7,7 +7,8 @@ using namespace download_result;
 
 Downloader::Downloader(std::string expectedMd5, std::string host, std::string path, bool forced,
                        JobEnvironment environment)
-    : forced_(forced),
+    : ThreadBase(environment.transfer.startThread),
+      forced_(forced),
       host_(std::move(host)),
       path_(std::move(path)),
       closeClient_(std::move(environment.closeClient)),
