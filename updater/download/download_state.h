@@ -20,6 +20,7 @@ struct SegmentTask {
   std::uint64_t start = 0;
   std::uint64_t end = 0;      // one past the segment's last byte
   std::uint64_t written = 0;  // bytes of this segment in the part file
+  bool wrongRange = false;    // answered for another range than asked for: nothing taken
   std::string path;
   std::string partFile;
   DownloadState* state = nullptr;

@@ -3,6 +3,7 @@
 
 #include "updater/download/http_download.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <thread>
@@ -69,6 +70,10 @@ int CHttpDownload::DownloadFile(std::string& host, std::string& path, DownloadSt
   if (transferred != kDownloadOk) return transferred;
   // Closed from outside: keep the part files for the next run.
   if (IsStopped()) return kStopped;
+  if (std::any_of(tasks.begin(), tasks.end(), [](const SegmentTask& task) { return task.wrongRange; })) {
+    RemovePartFiles(state.jobFile);
+    return kWrongRange;
+  }
 
   const MergeOutcome merged = MergeParts(state.jobFile, plan);
   if (merged.result != kDownloadOk) return merged.result;

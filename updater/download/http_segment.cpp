@@ -56,6 +56,14 @@ int CHttpDownload::SegmentProc(SegmentTask& task) {
           if (response.status == 416) RemoveFile(task.state->jobFile);
           return 0;
         }
+        // Bytes of another range would land in the wrong place of the package.
+        if (response.status == 206 && response.rangeStart >= 0 &&
+            static_cast<std::uint64_t>(response.rangeStart) != position) {
+          task.wrongRange = true;
+          WriteStdout("Exception: answered from byte " + std::to_string(response.rangeStart) + ", asked from " +
+                      std::to_string(position) + "\n");
+          return -1;
+        }
         headSeen = true;
         if (response.status == 200) skip = position;
         // What is left of the head buffer came with the head.

@@ -10,6 +10,9 @@ inline constexpr const char* kPackageName = "update.zip";
 // "update.td" followed by the segment's index.
 std::string PartFileName(const std::string& jobFile, int index);
 
+// Deletes the four part files of an attempt; missing ones are no error.
+void RemovePartFiles(const std::string& jobFile);
+
 // Deletes a file; a missing one is no error.
 void RemoveFile(const std::string& path);
 

@@ -69,17 +69,13 @@ class MergeWriter {
   int next_ = 0;
 };
 
-void RemoveParts(const std::string& jobFile) {
-  for (int i = 0; i < kSegmentCount; ++i) RemoveFile(PartFileName(jobFile, i));
-}
-
 }  // namespace
 
 MergeOutcome MergeParts(const std::string& jobFile, const SegmentPlan& plan) {
   using namespace download_result;
   MergeWriter writer(jobFile);
   if (!writer.IsOpen()) {
-    RemoveParts(jobFile);
+    RemovePartFiles(jobFile);
     return {kMergeTargetNotCreated, {}};
   }
   MergeOutcome outcome{kDownloadOk, {}};
@@ -93,7 +89,7 @@ MergeOutcome MergeParts(const std::string& jobFile, const SegmentPlan& plan) {
   }
   if (!writer.Close(outcome.digest)) outcome.result = kPartNotMerged;
   if (outcome.result != kDownloadOk) {
-    RemoveParts(jobFile);
+    RemovePartFiles(jobFile);
     RemoveFile(jobFile);
     outcome.digest.clear();
   }

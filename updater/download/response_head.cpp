@@ -73,6 +73,10 @@ void ExamineLine(HttpResponseHead& head, std::string_view line) {
   }
   if (line.find(kContentRange) != std::string_view::npos) {
     const std::string_view value = ValueAfter(line, kContentRange);
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (first != std::string_view::npos && value[first] >= '0' && value[first] <= '9') {
+      head.rangeStart = ReadDecimal(value.substr(first));
+    }
     const std::size_t slash = value.find('/');
     if (slash != std::string_view::npos) {
       const std::int64_t total = ReadDecimal(value.substr(slash + 1));

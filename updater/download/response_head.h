@@ -10,6 +10,7 @@ struct HttpResponseHead {
   std::string location;
   std::int64_t contentLength = 0;
   std::int64_t totalLength = 0;  // from the later of Content-Length and the Content-Range total
+  std::int64_t rangeStart = -1;  // first byte named by "Content-Range: bytes N-M/T"; -1 without one
 };
 
 // Longest head the updater waits for; a server that sends more without an

@@ -157,6 +157,17 @@ TEST_F(DownloadFile_, MissingPartsFailTheMerge) {
   }
 }
 
+TEST_F(DownloadFile_, SegmentAnsweredForAnotherRangeFailsTheAttempt) {
+  const std::string package = PatternBytes(1003, 4);
+  ScriptedServer server([&](ScriptedExchange& e) {
+    // A cache that sends the whole package as a "partial" answer to segment 1.
+    if (e.Index() > 0 && e.RangeStart() == 250) return scripts::Answer(e, 206, "Content-Range: bytes 0-1002/1003\r\n", package);
+    scripts::ServeRange(e, package);
+  });
+  EXPECT_EQ(Download(server.Host(), Md5Of(package)), kWrongRange);
+  EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{});
+}
+
 TEST_F(DownloadFile_, FailedProbeKeepsEarlierPartsAndProgress) {
   ScriptedServer server([](ScriptedExchange& e) { scripts::Answer(e, 404, ""); });
   WriteWholeFile(folder_.File("update.td0"), "earlier");
