@@ -40,7 +40,8 @@ bool UpdaterApp::Run(const wchar_t* commandLineTail) {
   const auto closeClient = [] { CloseClientAndWait(); };
   UpdateRunHooks hooks;
   hooks.closeClient = closeClient;
-  hooks.makeJob = ShippedJobMaker(WideToNarrow(GetExeFolder()),
+  // Wide: a folder outside the ANSI code page has no narrow name.
+  hooks.makeJob = ShippedJobMaker(GetExeFolder(),
                                   {[] { return FindProcess_ByName(kClientProcessName) != 0; }, closeClient});
   RunUpdateWindows(job, hooks);
   return true;

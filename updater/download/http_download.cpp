@@ -17,7 +17,7 @@
 
 using namespace download_result;
 
-CHttpDownload::CHttpDownload(std::string jobFolder, TransferSettings settings)
+CHttpDownload::CHttpDownload(std::filesystem::path jobFolder, TransferSettings settings)
     : jobFolder_(std::move(jobFolder)), settings_(std::move(settings)) {}
 
 CHttpDownload::~CHttpDownload() { Stop(); }
@@ -45,21 +45,21 @@ int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks) {
   return result;
 }
 
-int CHttpDownload::DownloadFile(std::string& host, std::string& path, DownloadState& state) {
+int CHttpDownload::DownloadFile(HttpAddress& address, DownloadState& state) {
   // A watchdog of the previous attempt may have closed the connections.
   control_.connections.Reopen();
   {
     std::lock_guard<std::mutex> guard(control_.transferLock);
-    state.jobFile = jobFolder_ + kMergeTargetName;
+    state.jobFile = jobFolder_ / kMergeTargetName;
   }
-  const std::int64_t length = GetContentLength(host, path, state);
+  const std::int64_t length = GetContentLength(address, state);
   if (length <= 0) return length == kProbeRedirected ? kRedirected : kProbeFailed;
 
   const SegmentPlan plan = SplitIntoSegments(static_cast<std::uint64_t>(length));
   std::array<SegmentTask, kSegmentCount> tasks;
   for (int i = 0; i < kSegmentCount; ++i) {
-    tasks[i].host = host;
-    tasks[i].path = path;
+    tasks[i].address = address;
+    tasks[i].route = route_;
     tasks[i].start = plan[i].start;
     tasks[i].end = plan[i].end;
     tasks[i].partFile = PartFileName(state.jobFile, i);
@@ -90,7 +90,7 @@ int CHttpDownload::DownloadFile(std::string& host, std::string& path, DownloadSt
     forgetProgress();
     return kDigestMismatch;
   }
-  if (!MoveFileReplacing(state.jobFile, jobFolder_ + kPackageName)) {
+  if (!MoveFileReplacing(state.jobFile, jobFolder_ / kPackageName)) {
     RemoveFile(state.jobFile);
     return kRenameFailed;
   }

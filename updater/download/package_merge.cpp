@@ -15,12 +15,12 @@ constexpr std::size_t kBlockSize = 1 << 20;
 
 class MergeWriter {
  public:
-  explicit MergeWriter(const std::string& jobFile) : target_(jobFile, std::ios::binary | std::ios::trunc) {}
+  explicit MergeWriter(const std::filesystem::path& jobFile) : target_(jobFile, std::ios::binary | std::ios::trunc) {}
 
   bool IsOpen() const { return target_.is_open(); }
 
   // Copies the first end - start bytes of a part file into the segment's place.
-  bool MergePart(const std::string& partFile, const SegmentRange& range) {
+  bool MergePart(const std::filesystem::path& partFile, const SegmentRange& range) {
     std::ifstream part(partFile, std::ios::binary);
     if (!part) return false;
     std::uint64_t left = range.end - range.start;
@@ -71,7 +71,7 @@ class MergeWriter {
 
 }  // namespace
 
-MergeOutcome MergeParts(const std::string& jobFile, const SegmentPlan& plan) {
+MergeOutcome MergeParts(const std::filesystem::path& jobFile, const SegmentPlan& plan) {
   using namespace download_result;
   MergeWriter writer(jobFile);
   if (!writer.IsOpen()) {
@@ -80,7 +80,7 @@ MergeOutcome MergeParts(const std::string& jobFile, const SegmentPlan& plan) {
   }
   MergeOutcome outcome{kDownloadOk, {}};
   for (int i = 0; i < kSegmentCount && outcome.result == kDownloadOk; ++i) {
-    const std::string partFile = PartFileName(jobFile, i);
+    const std::filesystem::path partFile = PartFileName(jobFile, i);
     if (writer.MergePart(partFile, plan[i])) {
       RemoveFile(partFile);
     } else {

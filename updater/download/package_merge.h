@@ -1,6 +1,7 @@
 #pragma once
 // Builds the merge target from the part files of an attempt.
 
+#include <filesystem>
 #include <string>
 
 #include "updater/download/segment_plan.h"
@@ -15,4 +16,4 @@ struct MergeOutcome {
 // than its segment leaves a gap of zero bytes when a later part follows.
 // Each part file is deleted once merged; on failure the remaining parts (and
 // the target, once created) are deleted.
-MergeOutcome MergeParts(const std::string& jobFile, const SegmentPlan& plan);
+MergeOutcome MergeParts(const std::filesystem::path& jobFile, const SegmentPlan& plan);

@@ -10,7 +10,7 @@
   ::n_log::CustomLogMessage(__FILE__, __LINE__, (level), ::qlog::RootLogger(), "ZipDownloader::DoInstall").stream()
 
 ZipDownloader::ZipDownloader(const ZipConf& conf, JobEnvironment environment, InstallServices services)
-    : Downloader(conf.zipMd5, conf.urlHost, conf.urlPath, conf.forcedUpdate != 0, std::move(environment)),
+    : Downloader(conf.zipMd5, ParseHttpAddress(conf.url), conf.forcedUpdate != 0, std::move(environment)),
       conf_(conf),
       services_(std::move(services)) {}
 

@@ -15,8 +15,8 @@ using namespace download_result;
 
 class MergeParts_ : public testing::Test {
  protected:
-  std::string JobFile() const { return folder_.File(kMergeTargetName); }
-  std::string Part(int i) const { return PartFileName(JobFile(), i); }
+  std::filesystem::path JobFile() const { return folder_.File(kMergeTargetName); }
+  std::filesystem::path Part(int i) const { return PartFileName(JobFile(), i); }
   bool AnyFileLeft() const {
     for (int i = 0; i < kSegmentCount; ++i) {
       if (FileExists(Part(i))) return true;

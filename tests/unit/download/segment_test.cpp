@@ -32,12 +32,11 @@ class SegmentProc_ : public testing::Test {
   // file when `earlier` is given; the merge target exists beforehand.
   SegmentRun Run(const std::string& host, std::uint64_t start, std::uint64_t end,
                  std::optional<std::string> earlier = std::nullopt) {
-    const std::string partFile = PartFileName(state_.jobFile, 1);
+    const std::filesystem::path partFile = PartFileName(state_.jobFile, 1);
     if (earlier) WriteWholeFile(partFile, *earlier);
     WriteWholeFile(state_.jobFile, "stale");
     SegmentTask task;
-    task.host = host;
-    task.path = "/p.zip";
+    task.address = AddressAt(host, "/p.zip");
     task.start = start;
     task.end = end;
     task.partFile = partFile;

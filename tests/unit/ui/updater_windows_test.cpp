@@ -97,7 +97,7 @@ TEST_F(UpdaterWindows, WorkerThatCannotStartEndsInTheFailurePrompt) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "updater_windows_test";
   CUpdaterWnd window([&folder](const ZipConf& conf) {
     JobEnvironment environment;
-    environment.jobFolder = (folder / "").string();
+    environment.jobFolder = folder;
     environment.transfer.startThread = [](std::function<void()>) -> std::thread {
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };

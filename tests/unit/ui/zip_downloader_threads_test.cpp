@@ -25,7 +25,7 @@ TEST(ZipDownloaderThreads, ReleasedWhileItsWorkerRunsEndsTheWorkerFirst) {
   // before the release, which is what the job itself has to do.
   std::atomic<bool> closing{false};
   JobEnvironment environment;
-  environment.jobFolder = (folder / "").string();
+  environment.jobFolder = folder;
   environment.closeClient = [&closing] {
     closing.store(true, std::memory_order_relaxed);
     std::this_thread::sleep_for(200ms);
