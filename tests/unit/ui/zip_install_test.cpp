@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "log/log_level.h"
-#include "platform/path_text.h"
 #include "tests/unit/ui/captured_records.h"
 #include "updater/install/zip_downloader.h"
 #include "updater/install/zip_installer.h"
