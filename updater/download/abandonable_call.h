@@ -1,7 +1,9 @@
 #pragma once
 // A blocking call that nothing can cancel (a name lookup, a proxy lookup),
 // run on a thread of its own so that its caller waits for it with a bound and
-// can give up on it. A call given up on finishes alone; its result is dropped.
+// can give up on it. A call given up on finishes alone and its result is
+// dropped; every other one is joined, so that no thread of a finished call
+// is still ending when the process ends.
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +22,7 @@ class AbandonableCall : public Closable {
   // Starts `work` at once. Throws std::system_error when no thread can be
   // made; a `work` that throws gives no result.
   explicit AbandonableCall(std::function<T()> work) : shared_(std::make_shared<Shared>()) {
-    std::thread([shared = shared_, work = std::move(work)] {
+    thread_ = std::thread([shared = shared_, work = std::move(work)] {
       std::optional<T> result;
       try {
         result = work();
@@ -28,9 +30,26 @@ class AbandonableCall : public Closable {
       }
       std::lock_guard<std::mutex> guard(shared->lock);
       if (!shared->done.IsSet()) shared->result = std::move(result);
+      shared->finished = true;
       shared->done.Set();
-    }).detach();
+    });
   }
+
+  ~AbandonableCall() override {
+    bool finished;
+    {
+      std::lock_guard<std::mutex> guard(shared_->lock);
+      finished = shared_->finished;
+    }
+    if (finished) {
+      thread_.join();
+    } else {
+      thread_.detach();
+    }
+  }
+
+  AbandonableCall(const AbandonableCall&) = delete;
+  AbandonableCall& operator=(const AbandonableCall&) = delete;
 
   // The result, or nothing when `deadline` passed or Close() came first.
   std::optional<T> WaitUntil(std::chrono::steady_clock::time_point deadline) {
@@ -54,6 +73,8 @@ class AbandonableCall : public Closable {
     std::mutex lock;
     platform::SteadyEvent done;
     std::optional<T> result;
+    bool finished = false;  // the work has returned
   };
   std::shared_ptr<Shared> shared_;
+  std::thread thread_;
 };
