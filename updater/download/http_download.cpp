@@ -26,7 +26,7 @@ void CHttpDownload::Stop() { control_.connections.Shutdown(); }
 
 bool CHttpDownload::IsStopped() const { return control_.connections.IsShutDown(); }
 
-int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks) {
+int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks, PartFollower& follower) {
   StallWatchdog watchdog(control_.activityCount, settings_.timings, [this] { control_.connections.CloseAll(); });
   std::vector<std::thread> threads;
   threads.reserve(tasks.size());
@@ -34,6 +34,7 @@ int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks) {
   try {
     for (SegmentTask& task : tasks) threads.push_back(settings_.startThread(Guarded([&task] { SegmentProc(task); })));
     watchdog.Start(settings_.startThread);
+    follower.Start(settings_.startThread);
   } catch (const std::system_error&) {
     // Without all of its threads the attempt cannot succeed: end the others.
     control_.connections.CloseAll();
@@ -66,7 +67,9 @@ int CHttpDownload::DownloadFile(HttpAddress& address, DownloadState& state) {
     tasks[i].state = &state;
     tasks[i].control = &control_;
   }
-  const int transferred = RunSegments(tasks);
+  PartFollower follower(state.jobFile, plan);
+  const int transferred = RunSegments(tasks, follower);
+  const PackageDigestSoFar digested = follower.Stop();
   if (transferred != kDownloadOk) return transferred;
   // Closed from outside: keep the part files for the next run.
   if (IsStopped()) return kStopped;
@@ -75,7 +78,7 @@ int CHttpDownload::DownloadFile(HttpAddress& address, DownloadState& state) {
     return kWrongRange;
   }
 
-  const MergeOutcome merged = MergeParts(state.jobFile, plan);
+  const MergeOutcome merged = MergeParts(state.jobFile, plan, digested);
   if (merged.result != kDownloadOk) return merged.result;
   const auto forgetProgress = [&] {
     RemoveFile(state.jobFile);

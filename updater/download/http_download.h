@@ -15,6 +15,7 @@
 
 #include "updater/download/download_state.h"
 #include "updater/download/http_address.h"
+#include "updater/download/part_follower.h"
 #include "updater/download/response_head.h"
 #include "updater/download/segment_plan.h"
 #include "updater/download/transfer_control.h"
@@ -63,8 +64,9 @@ class CHttpDownload {
   std::mutex& TransferLock() { return control_.transferLock; }
 
  private:
-  // Runs the four segment threads and the watchdog until the segments end.
-  int RunSegments(std::array<SegmentTask, kSegmentCount>& tasks);
+  // Runs the four segment threads, the watchdog and the follower until the
+  // segments end.
+  int RunSegments(std::array<SegmentTask, kSegmentCount>& tasks, PartFollower& follower);
   // The user's proxy for the address, looked up within the deadline.
   ProxyRoute FindRoute(const HttpAddress& address, std::chrono::steady_clock::time_point deadline);
 
