@@ -131,33 +131,29 @@ class Driver:
         return wall, int(peak_file.read_text().split()[-1]) * 1024
 
 
-class Curl:
-    name = "curl + md5sum"
+class Peer:
+    """A downloader the updater is measured against, followed by md5sum."""
 
-    def __init__(self, work, ca_file):
-        self.folder = work / "curl"
+    def __init__(self, work, name, command):
+        self.name = name
+        self.folder = work / name.split()[0]
         self.folder.mkdir()
-        self.ca_file = ca_file
+        self.command = command  # (url, output file) -> arguments
 
     def round(self, url, digest):
         clear(self.folder)
-        wall, _ = run(["curl", "-s", "--cacert", str(self.ca_file), "-o", str(self.folder / "p.zip"), url])
-        return wall + md5sum(self.folder / "p.zip", digest), 0
+        output = self.folder / "p.zip"
+        wall, _ = run(self.command(url, output))
+        return wall + md5sum(output, digest), 0
 
 
-class Aria2c:
-    name = "aria2c -x4 -s4 + md5sum"
-
-    def __init__(self, work, ca_file):
-        self.folder = work / "aria2c"
-        self.folder.mkdir()
-        self.ca_file = ca_file
-
-    def round(self, url, digest):
-        clear(self.folder)
-        wall, _ = run(["aria2c", "-x4", "-s4", "-q", "--allow-overwrite=true", f"--ca-certificate={self.ca_file}",
-                       "-d", str(self.folder), "-o", "p.zip", url])
-        return wall + md5sum(self.folder / "p.zip", digest), 0
+def peers(work, ca_file):
+    return [
+        Peer(work, "curl + md5sum", lambda url, out: ["curl", "-s", "--cacert", str(ca_file), "-o", str(out), url]),
+        Peer(work, "aria2c -x4 -s4 + md5sum",
+             lambda url, out: ["aria2c", "-x4", "-s4", "-q", "--allow-overwrite=true", f"--ca-certificate={ca_file}",
+                               "-d", str(out.parent), "-o", out.name, url]),
+    ]
 
 
 def default_build():
@@ -214,9 +210,7 @@ def main():
         try:
             updater = Updater(work, tree / "bin", loader)
             idle = updater.idle_memory()
-            programs = [updater, Driver(work, tree / "tools", loader),
-                        Curl(work, certificates.folder / "trusted.pem"),
-                        Aria2c(work, certificates.folder / "trusted.pem")]
+            programs = [updater, Driver(work, tree / "tools", loader)] + peers(work, certificates.folder / "trusted.pem")
             for scheme in args.schemes.split(","):
                 server = Nginx(work / f"nginx-{scheme}", str(www), tls=certificates.good if scheme == "https" else None)
                 try:

@@ -1,6 +1,7 @@
 """The download driver over https from a real nginx whose test root the Wine
 prefix trusts: the package, redirects into and within https, the refused
-downgrade, refused certificates, and a killed run resumed."""
+downgrade and refused certificates. A killed https run is resumed in
+test_download_nginx.py, beside the plain one."""
 import os
 import re
 
@@ -83,27 +84,3 @@ def test_bad_certificate_fails_every_attempt_and_says_why(tools_dir, nginx_facto
     assert all(f"certificate of localhost refused: {reason} (0x" in r for r in failures), failures
     assert requests_in(server) == []
     assert run.files() == []
-
-
-def test_https_run_killed_mid_download_is_resumed_by_the_next_run(tools_dir, nginx_factory, update_www,
-                                                                  test_certificates, tmp_path):
-    package = os.urandom(2 * 1024 * 1024)
-    (update_www / "p.zip").write_bytes(package)
-    server = nginx_factory(update_www, "location / { limit_rate 128k; }", tls=test_certificates.good)
-    job = tmp_path / "job"
-    first = DriverRun(tools_dir, job, server.url("p.zip"), md5_of(package))
-    try:
-        first.wait_for_line("progress ")
-        first.terminate_inside_wine()
-    finally:
-        first.stop()
-    kept = {p.name: p.stat().st_size for p in job.glob("update.td?")}
-    assert len(kept) == 4 and all(size > 0 for size in kept.values()), kept
-
-    second = DriverRun(tools_dir, job, server.url("p.zip"), md5_of(package))
-    assert finished(second) == 0, second.texts()
-    assert retries(second) == []
-    # Asking from the wrong place would have put wrong bytes after the kept
-    # ones: the first attempt would fail its digest and a retry start afresh.
-    assert (job / "update.zip").read_bytes() == package
-    assert second.files() == ["update.zip"]

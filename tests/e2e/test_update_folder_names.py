@@ -1,8 +1,7 @@
 """An installation whose folder names lie outside the ANSI code page: the
 download stays in the updater's folder and the forced install installs."""
-from support import update_screen as screen, wine
 from support.update_tree import UpdateTree, make_package
-from support.update_windows import CHINESE_TITLE, launch_window, updater_window
+from support.update_windows import CHINESE_TITLE, finish_forced_install
 
 # Vietnamese and Arabic letters: neither is in code page 936.
 FOLDER = "Ti\u1ebfng Vi\u1ec7t \u0639\u0631\u0628\u064a"
@@ -22,14 +21,7 @@ def test_forced_update_of_an_installation_named_outside_the_code_page(tmp_path, 
 
         # 2 is forced without the notice.
         updater = tree.start_updater(server.url("pkg.zip"), md5, "page=3", 2, lang="zh_CN.UTF-8", cwd=user)
-        assert updater_window(CHINESE_TITLE)
-        launch = launch_window(CHINESE_TITLE)
-        assert launch, "the launch window did not appear"
-        # The forced install unpacked into clientDic, two levels above the updater.
-        assert (tree.root / "version.txt").read_bytes() == b"2.0.0\n"
-        assert (tree.temp / "update.zip").exists()
-        screen.key(launch, "Return")
-        assert wine.exit_code(tree.finish_updater(updater, timeout=30)) == 0
+        finish_forced_install(tree, updater, CHINESE_TITLE)
         assert (user / "update.zip").read_bytes() == b"the user's own file"
         assert sorted(p.name for p in user.iterdir()) == ["update.zip"]
     finally:

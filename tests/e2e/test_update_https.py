@@ -2,7 +2,7 @@
 trusted certificate, and a refused certificate that the log explains."""
 from support import update_screen as screen, wine
 from support.update_tree import make_package
-from support.update_windows import ENGLISH_TITLE, launch_window, updater_window
+from support.update_windows import ENGLISH_TITLE, finish_forced_install, updater_window
 
 
 def records_so_far(proc):
@@ -15,13 +15,7 @@ def test_forced_update_over_https_installs(update_tree, update_www, nginx_factor
     server = nginx_factory(update_www, tls=test_certificates.good)
     # 2 is forced without the notice.
     updater = tree.start_updater(server.url("pkg.zip"), md5, "page=5", 2)
-    assert updater_window(ENGLISH_TITLE)
-    launch = launch_window(ENGLISH_TITLE)
-    assert launch, "the launch window did not appear"
-    assert (tree.root / "version.txt").read_bytes() == b"2.0.0\n"
-    assert (tree.temp / "update.zip").exists()
-    screen.key(launch, "Return")
-    assert wine.exit_code(tree.finish_updater(updater, timeout=30)) == 0
+    finish_forced_install(tree, updater, ENGLISH_TITLE)
 
 
 def test_refused_certificate_is_logged_and_nothing_is_kept(update_tree, update_www, nginx_factory,
