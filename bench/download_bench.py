@@ -7,7 +7,7 @@ prefix trusts, the server addressed as localhost). Prints medians, ratios to
 curl + md5sum and peak resident memory. Run it through
 bench/run_download_bench, which builds and provides the Wine session with a
 window manager (without one, every updater start pays Wine's 2 s wait for a
-hidden window).
+hidden window) and picks the build.
 
 Targets: updater at most 1.2 x curl + md5sum over http and 1.3 x over https;
 the transfer's memory (the updater's peak over that of an updater without a
@@ -156,13 +156,6 @@ def peers(work, ca_file):
     ]
 
 
-def default_build():
-    """The shipped 32-bit build where Wine's 32-bit loader runs, else 64-bit."""
-    probe = subprocess.run([LOADERS["win32"], "cmd", "/c", "exit", "7"], env=wine.wine_env(), timeout=60,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return "win32" if probe.returncode == 7 else "win64"
-
-
 def measure(programs, url, digest, rounds):
     walls = {p.name: [] for p in programs}
     peak = 0
@@ -187,7 +180,8 @@ def main():
     args = parser.parse_args()
     if "WINEPREFIX" not in os.environ:
         raise SystemExit("run through bench/run_download_bench (it provides the Wine session)")
-    build = args.build or default_build()
+    # The session's choice: the shipped 32-bit build where this kernel runs it.
+    build = args.build or os.environ.get("WIN_TREE", "win32")
     loader = LOADERS[build]
     tree = ROOT / "build" / build
 

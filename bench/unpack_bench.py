@@ -2,9 +2,11 @@
 
 Builds (once, with a fixed seed) a package of 2000 files in 40 folders, about
 200 MB, half compressible text and half random bytes, packed by Info-ZIP zip.
-Then, several rounds each, times the launcher applying it as "update.zip" in a
-fresh installation folder, `unzip -o` and `7z x` into fresh folders, and
-prints medians and ratios. Run through bench/unpack (it provides Wine).
+Then, several rounds each, times the shipped 32-bit launcher applying it as
+"update.zip" in a fresh installation folder, `unzip -o` and `7z x` into fresh
+folders, and prints medians, ratios and the launcher's peak memory (the
+largest resident set of its Wine process). Run through bench/unpack (it
+provides Wine).
 """
 import argparse
 import os
@@ -69,6 +71,19 @@ def timed(run):
     return time.perf_counter() - start
 
 
+def run_measured(command, cwd):
+    """Seconds and peak resident set (bytes) of one program run to its end."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(command, cwd=cwd, env=wine.wine_env(), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    seconds = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise SystemExit(f"{command[1]} exited with {proc.returncode}")
+    return seconds, usage.ru_maxrss * 1024
+
+
 def fresh(folder):
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
@@ -80,18 +95,23 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--seed", type=int, default=20240607)
     parser.add_argument("--work", type=Path, default=ROOT / "build" / "bench" / "unpack")
+    parser.add_argument("--tree", default="win32", help="build tree whose launcher runs (win32: the shipped one)")
+    parser.add_argument("--launcher", type=Path, help="another TAVRENLaunch.exe of that tree's kind, to compare builds")
     args = parser.parse_args()
 
     args.work.mkdir(parents=True, exist_ok=True)
     archive = package(args.work, args.seed)
-    launcher = ROOT / "build" / "win64" / "bin" / "TAVRENLaunch.exe"
+    launcher = args.launcher or ROOT / "build" / args.tree / "bin" / "TAVRENLaunch.exe"
+    loader = "/usr/lib/wine/wine" if args.tree == "win32" else "/usr/lib/wine/wine64"
+    peaks = []
     print(f"package: {archive.stat().st_size / 1e6:.1f} MB, {FILES} files in {FOLDERS} folders")
 
     def launcher_round():
         site = fresh(args.work / "launcher")
         shutil.copy(launcher, site / launcher.name)
         shutil.copy(archive, site / "update.zip")
-        seconds = timed(lambda: wine.run(site / launcher.name, timeout=600))
+        seconds, peak = run_measured([loader, str(site / launcher.name)], site)
+        peaks.append(peak)
         if (site / "update.zip").exists() or len(list(site.rglob("*"))) < FILES + FOLDERS:
             raise SystemExit("the launcher did not apply the package")
         return seconds
@@ -120,7 +140,10 @@ def main():
         rounds = " ".join(f"{value:.2f}" for value in times[name])
         print(f"{name:24}{median:10.2f}{median / baseline:10.2f}   {rounds}")
     ratio = medians["launcher apply (Wine)"] / baseline
-    print(f"target: launcher at most 1.5 x unzip -o: {'met' if ratio <= 1.5 else 'NOT met'} ({ratio:.2f})")
+    peak = max(peaks) / (1024 * 1024)
+    print(f"launcher peak memory: {peak:.1f} MiB")
+    print(f"target: launcher at most 1.0 x unzip -o: {'met' if ratio <= 1.0 else 'NOT met'} ({ratio:.2f})")
+    print(f"target: peak memory at most 32 MiB: {'met' if peak <= 32 else 'NOT met'} ({peak:.1f} MiB)")
 
 
 if __name__ == "__main__":

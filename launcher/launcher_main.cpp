@@ -3,9 +3,11 @@
 
 #include <windows.h>
 
+#include "crash/field_diagnostics.h"
 #include "launcher/launcher_run.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  crash::StartFieldDiagnostics(L"launcher");
   try {
     return launcher::RunLauncher(instance, commandLine);
   } catch (...) {

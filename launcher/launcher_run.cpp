@@ -25,20 +25,30 @@ int HandToRunningClient(const std::optional<std::wstring>& remainder) {
     case PipeHandOff::MessageTooLong:
       LOG_INFO << "url not sent to the running client: longer than " << kPipeMessageSize << " bytes";
       return kExitUrlNotDelivered;
+    case PipeHandOff::NotRead:
+      LOG_INFO << "url not sent to the running client: its pipe did not take it within " << kPipeWriteTimeoutMs
+               << " ms";
+      return kExitUrlNotDelivered;
     case PipeHandOff::PipeUnavailable:
       break;
   }
   return kExitUrlNotDelivered;
 }
 
-void StartClient(HINSTANCE instance, const std::wstring& commandLine) {
+int StartClient(HINSTANCE instance, const std::wstring& commandLine, const std::optional<std::wstring>& remainder) {
   WriteRegFun();
   SetCurrentDirectoryW(FolderWithSeparator(ModuleFilePath(instance)).c_str());
+  if (remainder && !IsOneArgument(*remainder)) {
+    // Not quoted in the record: its control characters would break the record's line.
+    LOG_INFO << "url refused: a double quote before its end or a control character";
+    return kExitUrlRefused;
+  }
   const std::wstring parameters = ClientParameters(commandLine);
   LAUNCHER_RECORD(315, "wWinMain") << "class path: " << qlog::WideToLogText(kClientExecutable);
   LAUNCHER_RECORD(316, "wWinMain") << "par: " << qlog::WideToLogText(parameters);
   ApplyPendingUpdate();
   ShellExecuteW(nullptr, L"open", kClientExecutable, parameters.c_str(), nullptr, SW_SHOW);
+  return kExitDone;
 }
 
 }  // namespace
@@ -48,8 +58,7 @@ int RunLauncher(HINSTANCE instance, const wchar_t* commandLine) {
   const std::wstring line = commandLine != nullptr ? commandLine : L"";
   const auto remainder = SchemeRemainder(line);
   if (FindRunningClient(ClientPrompt::Silent)) return HandToRunningClient(remainder);
-  StartClient(instance, line);
-  return kExitDone;
+  return StartClient(instance, line, remainder);
 }
 
 }  // namespace launcher

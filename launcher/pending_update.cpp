@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include "launcher/apply_records.h"
 #include "launcher/module_path.h"
+#include "log/log_message.h"
+#include "unpack/apply_lock_win32.h"
 #include "unpack/extract_zip_win32.h"
 
 namespace launcher {
@@ -50,13 +53,20 @@ void UnpackUpdatePackage(const std::wstring& root) {
   const std::wstring unpackRoot = WithSeparator(root);
   const std::wstring package = unpackRoot + kPackage;
   if (!FileExists(package)) return;
-  if (unpack::ExtractZipFile(package, unpackRoot).NothingToRetry()) DeleteFileW(package.c_str());
+  RecordApply(unpack::ApplyPackageFile(package, unpackRoot, unpack::PackageDisposal::kRemove));
 }
 
 void ApplyPendingUpdate() {
+  const std::wstring root = WithSeparator(CurrentDirectory());
+  // Two launchers started together: the second goes on with what the first left.
+  unpack::ApplyLock lock(root, unpack::kOtherApplyWaitMs);
+  if (!lock.held()) {
+    LOG_INFO << "update not applied: another start is still applying one";
+    return;
+  }
+  if (!root.empty()) RecordRecovery(unpack::RecoverFolder(root, root + kPackage, unpack::PackageDisposal::kRemove));
   std::wstring folder;
   if (GetLauncherFolder(folder)) PromoteUpdatePackage(folder);
-  const std::wstring root = CurrentDirectory();
   if (!root.empty()) UnpackUpdatePackage(root);
 }
 

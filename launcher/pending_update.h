@@ -13,11 +13,14 @@ bool GetLauncherFolder(std::wstring& folder);
 // "temp" is deleted only once copied.
 void PromoteUpdatePackage(const std::wstring& installFolder);
 
-// Unpacks "update.zip" of `root` over `root`. The package is deleted once
-// nothing in it is left to retry; otherwise it waits for the next start.
+// Applies "update.zip" of `root` to `root`, all files or none, and records
+// the outcome. The package is removed once applied or found corrupt; a fault
+// of the moment (a file in use, no space) keeps it for the next start.
 void UnpackUpdatePackage(const std::wstring& root);
 
-// Both steps: the launcher's folder, then the working directory.
+// One start's work on a waiting update, one launcher at a time: finish or
+// clear what a crash left, then both steps (the launcher's folder, then the
+// working directory).
 void ApplyPendingUpdate();
 
 }  // namespace launcher

@@ -13,4 +13,13 @@ std::wstring ClientParameters(std::wstring_view commandLine) {
   return remainder ? std::move(*remainder) : std::wstring(commandLine);
 }
 
+bool IsOneArgument(std::wstring_view remainder) {
+  for (std::size_t i = 0; i < remainder.size(); ++i) {
+    const wchar_t c = remainder[i];
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (control || (c == L'"' && i + 1 != remainder.size())) return false;
+  }
+  return true;
+}
+
 }  // namespace launcher

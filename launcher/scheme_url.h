@@ -16,4 +16,10 @@ std::optional<std::wstring> SchemeRemainder(std::wstring_view commandLine);
 // What the client is started with: the scheme remainder, or else the whole tail.
 std::wstring ClientParameters(std::wstring_view commandLine);
 
+// Whether a remainder reaches the client as the one argument it is meant to
+// be: no double quote but as its last character (the registered command's
+// closing quote), and no control character. Anything else could split into
+// arguments of the URL's choosing.
+bool IsOneArgument(std::wstring_view remainder);
+
 }  // namespace launcher

@@ -29,7 +29,11 @@ namespace n_log {
 
 CustomLogMessage::CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level,
                                    qlog::QeLogger& logger, const char* functionName)
-    : LogMessage(sourcePath, line, level, logger), tag_(logger.tag()), functionName_(functionName) {
+    : CustomLogMessage(sourcePath, line, level, logger.tag(), logger, functionName) {}
+
+CustomLogMessage::CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, const char* tag,
+                                   qlog::BaseLogger& sink, const char* functionName)
+    : LogMessage(sourcePath, line, level, sink), tag_(tag), functionName_(functionName) {
   writeHeader();
 }
 

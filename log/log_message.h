@@ -47,6 +47,9 @@ class CustomLogMessage : public qlog::LogMessage {
  public:
   CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, qlog::QeLogger& logger,
                    const char* functionName);
+  // A record in the program's format that goes to `sink` alone.
+  CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, const char* tag,
+                   qlog::BaseLogger& sink, const char* functionName);
   void writeHeader() override;
   const char* functionName() const { return functionName_; }
 

@@ -13,10 +13,6 @@ bool OstreamLogger::deliver(LogData& record) {
 
 StdErrLogger::StdErrLogger() : OstreamLogger(std::cerr) {}
 
-FilteringLogger::~FilteringLogger() {
-  if (ownsTarget_) delete target_;
-}
-
 bool FilteringLogger::deliver(LogData& record) {
   if (record.level < lowestLevel_) return true;
   return target_ != nullptr && target_->deliver(record);

@@ -44,9 +44,8 @@ class OutputDebugStringLogger : private detail::OwnedDebugStream, public Ostream
 
 class FilteringLogger : public BaseLogger {
  public:
-  FilteringLogger(std::uint32_t lowestLevel, BaseLogger* target, bool ownsTarget)
-      : lowestLevel_(lowestLevel), target_(target), ownsTarget_(ownsTarget) {}
-  ~FilteringLogger() override;
+  // `target` is not owned; no target drops every record that passes.
+  FilteringLogger(std::uint32_t lowestLevel, BaseLogger* target) : lowestLevel_(lowestLevel), target_(target) {}
   FilteringLogger(const FilteringLogger&) = delete;
   FilteringLogger& operator=(const FilteringLogger&) = delete;
   bool deliver(LogData& record) override;
@@ -54,7 +53,6 @@ class FilteringLogger : public BaseLogger {
  private:
   std::uint32_t lowestLevel_;
   BaseLogger* target_;
-  bool ownsTarget_;
 };
 
 class QeFilteringLogger : public FilteringLogger {
@@ -64,7 +62,7 @@ class QeFilteringLogger : public FilteringLogger {
 
 class QeDbgLogger : public QeFilteringLogger {
  public:
-  QeDbgLogger() : QeFilteringLogger(0, &sink_, false) {}
+  QeDbgLogger() : QeFilteringLogger(0, &sink_) {}
 
  private:
   OutputDebugStringLogger sink_;
@@ -72,7 +70,7 @@ class QeDbgLogger : public QeFilteringLogger {
 
 class QeStdLogger : public QeFilteringLogger {
  public:
-  QeStdLogger() : QeFilteringLogger(0, &sink_, false) {}
+  QeStdLogger() : QeFilteringLogger(0, &sink_) {}
 
  private:
   StdErrLogger sink_;

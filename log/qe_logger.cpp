@@ -3,25 +3,20 @@
 namespace qlog {
 
 QeLogger::QeLogger(const char* tag, Sinks sinks) : tag_(tag) {
-  dbg_ = std::make_unique<QeDbgLogger>();
-  sinks_.emplace_back(dbg_.get());
-  if (sinks == Sinks::DebuggerThenStdErr) {
-    std_ = std::make_unique<QeStdLogger>();
-    sinks_.emplace_back(std_.get());
-  }
+  builtIn_.push_back(std::make_unique<QeDbgLogger>());
+  if (sinks == Sinks::DebuggerThenStdErr) builtIn_.push_back(std::make_unique<QeStdLogger>());
+  for (const std::unique_ptr<BaseLogger>& sink : builtIn_) sinks_.push_back(sink.get());
+}
+
+void QeLogger::AddSink(BaseLogger& sink) {
+  std::lock_guard<std::mutex> lock(deliveryLock_);
+  sinks_.push_back(&sink);
 }
 
 bool QeLogger::deliver(LogData& record) {
   std::lock_guard<std::mutex> lock(deliveryLock_);
   try {
-    for (const std::any& entry : sinks_) {
-      BaseLogger* sink = nullptr;
-      if (stdErrOn_ && entry.type() == typeid(QeStdLogger*)) {
-        sink = std::any_cast<QeStdLogger*>(entry);
-      } else if (debuggerOn_ && entry.type() == typeid(QeDbgLogger*)) {
-        sink = std::any_cast<QeDbgLogger*>(entry);
-      }
-      if (sink == nullptr) continue;
+    for (BaseLogger* sink : sinks_) {
       if (!sink->deliver(record)) return false;
     }
   } catch (...) {

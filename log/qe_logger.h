@@ -1,7 +1,6 @@
 #pragma once
 // The root logger: hands each record to its sinks in a fixed order.
 
-#include <any>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,17 +15,17 @@ class QeLogger : public BaseLogger {
 
   // `tag` names the program in every record ("LOM", "ZUL").
   QeLogger(const char* tag, Sinks sinks);
+  // Appends a sink after the built-in ones, during set-up; the sink must
+  // outlive this logger.
+  void AddSink(BaseLogger& sink);
   bool deliver(LogData& record) override;
   const char* tag() const { return tag_; }
 
  private:
   const char* tag_;
-  bool stdErrOn_ = true;
-  bool debuggerOn_ = true;
-  std::unique_ptr<QeDbgLogger> dbg_;
-  std::unique_ptr<QeStdLogger> std_;
-  std::vector<std::any> sinks_;  // each a QeDbgLogger* or QeStdLogger*
-  std::mutex deliveryLock_;      // records of two threads never interleave
+  std::vector<std::unique_ptr<BaseLogger>> builtIn_;  // the debugger and standard-error sinks
+  std::vector<BaseLogger*> sinks_;                    // in delivery order
+  std::mutex deliveryLock_;                         // records of two threads never interleave
 };
 
 // The program's root logger; each program (and each test program) defines it.

@@ -3,8 +3,11 @@
 
 namespace qlog {
 
-// Wide text as it goes into a launcher record: code page 936 (simplified
-// Chinese), '?' for characters that code page lacks.
+// The code page of launcher records: 936, simplified Chinese.
+inline constexpr unsigned kWideLogTextCodePage = 936;
+
+// Wide text as it goes into a launcher record: code page 936, '?' for
+// characters that code page lacks.
 std::string WideToLogText(const std::wstring& text);
 
 }  // namespace qlog

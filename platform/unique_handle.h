@@ -1,36 +1,54 @@
 #pragma once
-// Owns a kernel HANDLE (file, process, mutex, pipe, snapshot) and closes it once.
-// Both null and INVALID_HANDLE_VALUE mean "nothing owned": Win32 uses either.
+// Owners of system handles: each closes its handle once, the one right way
+// for its kind. Kernel objects use UniqueHandle; other kinds (GDI objects,
+// icons, ...) name their release function with UniqueResource.
 
 #include <windows.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace platform {
 
-class UniqueHandle {
+// A handle released by `Release{}(handle)`; movable, not copyable. Null
+// means "nothing owned", and for kernel HANDLEs so does
+// INVALID_HANDLE_VALUE: Win32 answers failure with either.
+template <typename Handle, typename Release>
+class UniqueResource {
  public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  ~UniqueHandle() { reset(); }
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+  UniqueResource() = default;
+  explicit UniqueResource(Handle handle) : handle_(handle) {}
+  ~UniqueResource() { reset(); }
+  UniqueResource(UniqueResource&& other) noexcept : handle_(other.release()) {}
+  UniqueResource& operator=(UniqueResource&& other) noexcept {
     if (this != &other) reset(other.release());
     return *this;
   }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  UniqueResource(const UniqueResource&) = delete;
+  UniqueResource& operator=(const UniqueResource&) = delete;
 
-  HANDLE get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE release() { return std::exchange(handle_, nullptr); }
-  void reset(HANDLE handle = nullptr) {
-    if (*this) CloseHandle(handle_);
+  Handle get() const { return handle_; }
+  explicit operator bool() const {
+    if constexpr (std::is_same_v<Handle, HANDLE>) {
+      if (handle_ == INVALID_HANDLE_VALUE) return false;
+    }
+    return handle_ != nullptr;
+  }
+  Handle release() { return std::exchange(handle_, nullptr); }
+  void reset(Handle handle = nullptr) {
+    if (*this) Release{}(handle_);
     handle_ = handle;
   }
 
  private:
-  HANDLE handle_ = nullptr;
+  Handle handle_ = nullptr;
 };
+
+struct CloseKernelHandle {
+  void operator()(HANDLE handle) const { ::CloseHandle(handle); }
+};
+
+// A kernel HANDLE: file, process, mutex, pipe, snapshot.
+using UniqueHandle = UniqueResource<HANDLE, CloseKernelHandle>;
 
 }  // namespace platform

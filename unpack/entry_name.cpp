@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "unpack/apply_names.h"
+
 namespace unpack {
 
 namespace {
@@ -40,7 +42,24 @@ bool IsDeviceName(const WideName& component) {
   static const std::array<std::u16string_view, 6> kPlain = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
   if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;
   const bool numbered = base.size() == 4 && (base.compare(0, 3, u"COM") == 0 || base.compare(0, 3, u"LPT") == 0);
-  return numbered && base[3] >= u'1' && base[3] <= u'9';
+  if (!numbered) return false;
+  // Superscript one, two and three count as digits for these names too.
+  const char16_t digit = base[3];
+  return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
+}
+
+bool EndsWith(const WideName& text, std::u16string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The apply's staging files, set-aside copies and journal must never be
+// mistaken for, or replaced by, an entry of a package.
+bool IsReservedName(const WideName& component) {
+  WideName lower = component;
+  while (!lower.empty() && (lower.back() == u'.' || lower.back() == u' ')) lower.pop_back();  // Windows drops them
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; });
+  return EndsWith(lower, kStagingSuffix) || EndsWith(lower, kAsideSuffix) || EndsWith(lower, kJournalSuffix);
 }
 
 // "..", "...", ". ." and the like: Windows trims trailing dots and blanks, so
@@ -89,6 +108,35 @@ WideName DecodeUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string EncodeUtf8(const WideName& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char32_t code = name[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (name[++i] - 0xDC00);
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = kReplacement;
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
+
 WideName CleanEntryName(WideName name) {
   static const std::array<std::u16string_view, 4> kParentSteps = {u"\\..\\", u"\\../", u"/../", u"/..\\"};
   for (;;) {
@@ -122,7 +170,7 @@ std::optional<std::vector<WideName>> SafeComponents(const WideName& cleaned) {
     WideName component = cleaned.substr(start, end - start);
     start = end + 1;
     if (component.empty() || component == u".") continue;
-    if (IsOnlyDotsAndBlanks(component) || IsDeviceName(component)) return std::nullopt;
+    if (IsOnlyDotsAndBlanks(component) || IsDeviceName(component) || IsReservedName(component)) return std::nullopt;
     if (std::any_of(component.begin(), component.end(), IsForbiddenCharacter)) return std::nullopt;
     components.push_back(std::move(component));
   }

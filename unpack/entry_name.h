@@ -19,6 +19,10 @@ constexpr std::size_t kMaxNameUnits = 260;
 // sequences become U+FFFD.
 WideName DecodeUtf8(std::string_view bytes);
 
+// The UTF-8 form of a name that DecodeUtf8 gave (unpaired surrogates become
+// U+FFFD).
+std::string EncodeUtf8(const WideName& name);
+
 // Drops drive letters, leading separators and everything up to a
 // "<sep>..<sep>", over and over until none is left.
 WideName CleanEntryName(WideName name);
@@ -26,7 +30,7 @@ WideName CleanEntryName(WideName name);
 // The folder names and final name of a cleaned name, or nothing when it could
 // reach outside the root or name something other than a plain file or folder:
 // a ".." component (also at the start), a drive or stream colon, a device name
-// (CON, NUL, COM1 ...), a component of only dots and blanks, characters that
+// (CON, NUL, COM1, COM¹ ...), a name the apply keeps for its own files, a component of only dots and blanks, characters that
 // Windows file names cannot hold. Empty and "." components are dropped.
 std::optional<std::vector<WideName>> SafeComponents(const WideName& cleaned);
 

@@ -1,13 +1,27 @@
 #pragma once
-// Unpacking a zip file into a folder on disk.
+// Applying a zip file on disk to a folder, and finishing what a crash left there.
 
 #include <string>
 
-#include "unpack/archive_unpacker.h"
+#include "unpack/package_apply.h"
 
 namespace unpack {
 
-// `root` must exist; the report says what became of the entries.
-UnpackReport ExtractZipFile(const std::wstring& zipPath, const std::wstring& root);
+enum class PackageDisposal {
+  kRemove,  // once applied, or found corrupt
+  kKeep,    // the caller's file: never removed
+};
+
+// What a start does first in `root` (which must exist).
+RecoveryResult RecoverFolder(const std::wstring& root, const std::wstring& package, PackageDisposal disposal);
+
+// Applies `package` to `root` (which must exist); a package that cannot be
+// opened as a zip archive is rejected.
+ApplyOutcome ApplyPackageFile(const std::wstring& package, const std::wstring& root, PackageDisposal disposal);
+
+// ExtractZipToDir's work: one apply at a time in `root`, after finishing what
+// a crash left there; the zip file is left where it is. Nothing when another
+// apply to `root` does not end in time.
+std::optional<ApplyOutcome> ExtractZipFile(const std::wstring& zipPath, const std::wstring& root);
 
 }  // namespace unpack

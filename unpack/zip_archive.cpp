@@ -1,7 +1,7 @@
 #include "unpack/zip_archive.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 #include <unzip.h>
@@ -27,30 +27,31 @@ bool IsEmptyArchive(std::string_view bytes) {
   return bytes.size() == kEndRecordSize + commentLength;
 }
 
-bool IsEmptyArchiveFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(kLongestEmptyArchive + 1, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return IsEmptyArchive(head);
+bool IsEmptyArchive(const ArchiveBytes& bytes) {
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.Size(), kLongestEmptyArchive + 1)), '\0');
+  return bytes.ReadAt(0, reinterpret_cast<unsigned char*>(head.data()), head.size()) && IsEmptyArchive(head);
 }
+
+class MemoryBytes : public ArchiveBytes {
+ public:
+  MemoryBytes(const unsigned char* data, std::size_t size) : data_(data), size_(data == nullptr ? 0 : size) {}
+  std::uint64_t Size() const override { return size_; }
+  bool ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) const override {
+    if (offset > size_ || size > size_ - offset) return false;
+    if (size > 0) std::memcpy(out, data_ + offset, size);
+    return true;
+  }
+
+ private:
+  const unsigned char* data_;
+  std::size_t size_;
+};
+
 
 }  // namespace
 
-EntryDataReader::~EntryDataReader() {
-  if (open_) unzCloseCurrentFile(handle_);
-}
-
-int EntryDataReader::Read(unsigned char* buffer, unsigned capacity) {
-  return unzReadCurrentFile(handle_, buffer, capacity);
-}
-
-bool EntryDataReader::Finish() {
-  open_ = false;
-  return unzCloseCurrentFile(handle_) == UNZ_OK;
-}
-
-ZipArchive::ZipArchive(void* handle, std::unique_ptr<ZipIo> io) : handle_(handle), io_(std::move(io)) {
+ZipArchive::ZipArchive(void* handle, std::unique_ptr<ZipIo> io, std::unique_ptr<ArchiveBytes> bytes)
+    : handle_(handle), bytes_(std::move(bytes)), io_(std::move(io)) {
   unz_global_info64 info{};
   if (handle_ != nullptr && unzGetGlobalInfo64(handle_, &info) == UNZ_OK) entryCount_ = info.number_entry;
 }
@@ -59,27 +60,21 @@ ZipArchive::~ZipArchive() {
   if (handle_ != nullptr) unzClose(handle_);
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::Adopt(void* handle, std::unique_ptr<ZipIo> io) {
-  return std::unique_ptr<ZipArchive>(new ZipArchive(handle, std::move(io)));
+std::unique_ptr<ZipArchive> ZipArchive::Open(std::unique_ptr<ArchiveBytes> bytes) {
+  if (!bytes) return nullptr;
+  auto io = ArchiveZipIo(*bytes);
+  zlib_filefunc64_def functions = io->Functions();
+  void* handle = unzOpen2_64("archive", &functions);
+  if (handle == nullptr && !IsEmptyArchive(*bytes)) return nullptr;
+  return std::unique_ptr<ZipArchive>(new ZipArchive(handle, std::move(io), std::move(bytes)));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::filesystem::path& path) {
-  auto io = BufferedFileZipIo();
-  zlib_filefunc64_def functions = io->Functions();
-  void* handle = unzOpen2_64(path.c_str(), &functions);
-  if (handle == nullptr && !IsEmptyArchiveFile(path)) return nullptr;
-  return Adopt(handle, std::move(io));
+  return Open(OpenArchiveFileBytes(path));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenMemory(const unsigned char* data, std::size_t size) {
-  auto io = MemoryZipIo(data, size);
-  zlib_filefunc64_def functions = io->Functions();
-  void* handle = unzOpen2_64("memory", &functions);
-  if (handle == nullptr &&
-      (data == nullptr || !IsEmptyArchive(std::string_view(reinterpret_cast<const char*>(data), size)))) {
-    return nullptr;
-  }
-  return Adopt(handle, std::move(io));
+  return Open(std::make_unique<MemoryBytes>(data, size));
 }
 
 bool ZipArchive::GoToFirst() { return handle_ != nullptr && unzGoToFirstFile(handle_) == UNZ_OK; }
@@ -99,14 +94,23 @@ std::optional<RawEntry> ZipArchive::CurrentEntry() {
     return std::nullopt;
   }
   entry.versionMadeBy = static_cast<std::uint16_t>(info.version);
+  entry.flags = static_cast<std::uint16_t>(info.flag);
+  entry.method = static_cast<std::uint16_t>(info.compression_method);
+  entry.crc = static_cast<std::uint32_t>(info.crc);
+  entry.compressedSize = info.compressed_size;
+  entry.size = info.uncompressed_size;
   entry.externalAttributes = static_cast<std::uint32_t>(info.external_fa);
   entry.dosDateTime = static_cast<std::uint32_t>(info.dosDate);
   return entry;
 }
 
-std::unique_ptr<EntryDataReader> ZipArchive::OpenCurrentData() {
-  if (handle_ == nullptr || unzOpenCurrentFile(handle_) != UNZ_OK) return nullptr;
-  return std::unique_ptr<EntryDataReader>(new EntryDataReader(handle_));
+std::optional<std::uint64_t> ZipArchive::CurrentDataOffset() {
+  // Opened raw, so that minizip neither inflates nor decrypts: it only checks
+  // the local header against the central directory and says where data starts.
+  if (handle_ == nullptr || unzOpenCurrentFile2(handle_, nullptr, nullptr, 1) != UNZ_OK) return std::nullopt;
+  const std::uint64_t offset = unzGetCurrentFileZStreamPos64(handle_);
+  unzCloseCurrentFile(handle_);
+  return offset;
 }
 
 }  // namespace unpack

@@ -1,5 +1,6 @@
 #pragma once
-// Reading a zip archive entry by entry (minizip over zlib).
+// Reading a zip archive (minizip over zlib): the central directory entry by
+// entry, and the bytes of the archive for the entries' data.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,34 +15,26 @@ namespace unpack {
 struct RawEntry {
   std::string name;  // the stored bytes
   std::uint16_t versionMadeBy = 0;
+  std::uint16_t flags = 0;   // general purpose bits; bit 0: encrypted
+  std::uint16_t method = 0;  // 0 stored, 8 deflated
+  std::uint32_t crc = 0;
+  std::uint64_t compressedSize = 0;
+  std::uint64_t size = 0;    // declared uncompressed size
   std::uint32_t externalAttributes = 0;
   std::uint32_t dosDateTime = 0;  // date in the high 16 bits, time in the low
   std::string extraField;         // the central directory's extra field
 };
 
-class ZipArchive;
 class ZipIo;
 
-// The data of the archive's current entry, open while this object lives.
-class EntryDataReader {
+// The archive's bytes, for reading entry data at known offsets; safe to use
+// from several threads at once.
+class ArchiveBytes {
  public:
-  ~EntryDataReader();
-  EntryDataReader(const EntryDataReader&) = delete;
-  EntryDataReader& operator=(const EntryDataReader&) = delete;
-
-  // Up to `capacity` inflated bytes; 0 at the end of the data, negative on a
-  // data error.
-  int Read(unsigned char* buffer, unsigned capacity);
-  // Ends the data; false when it was damaged (a checksum mismatch once all of
-  // it was read).
-  bool Finish();
-
- private:
-  friend class ZipArchive;
-class ZipIo;
-  explicit EntryDataReader(void* handle) : handle_(handle) {}
-  void* handle_;
-  bool open_ = true;
+  virtual ~ArchiveBytes() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Exactly `size` bytes at `offset`; false when they are not all there.
+  virtual bool ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) const = 0;
 };
 
 class ZipArchive {
@@ -59,15 +52,26 @@ class ZipArchive {
   bool GoToFirst();
   bool GoToNext();
   std::optional<RawEntry> CurrentEntry();
-  std::unique_ptr<EntryDataReader> OpenCurrentData();
+  // Where the current entry's data starts, once its local header has been
+  // found and agrees with the central directory; nothing otherwise.
+  std::optional<std::uint64_t> CurrentDataOffset();
+
+  const ArchiveBytes& Bytes() const { return *bytes_; }
 
  private:
-  ZipArchive(void* handle, std::unique_ptr<ZipIo> io);
-  static std::unique_ptr<ZipArchive> Adopt(void* handle, std::unique_ptr<ZipIo> io);
+  static std::unique_ptr<ZipArchive> Open(std::unique_ptr<ArchiveBytes> bytes);
+  ZipArchive(void* handle, std::unique_ptr<ZipIo> io, std::unique_ptr<ArchiveBytes> bytes);
 
   void* handle_;  // null for an archive without entries
-  std::unique_ptr<ZipIo> io_;  // outlives handle_, which reads through it
+  // Declared in the order they are needed: handle_ reads through io_, which
+  // reads bytes_; they are destroyed the other way round.
+  std::unique_ptr<ArchiveBytes> bytes_;
+  std::unique_ptr<ZipIo> io_;
   std::uint64_t entryCount_ = 0;
 };
+
+// The bytes of a file, read at offsets (a Win32 and a POSIX body). The file
+// may be deleted while it is open.
+std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const std::filesystem::path& path);
 
 }  // namespace unpack

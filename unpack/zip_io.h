@@ -1,10 +1,11 @@
 #pragma once
 // The file functions minizip reads an archive through, with their state.
 
-#include <cstddef>
 #include <memory>
 
 #include <ioapi.h>
+
+#include "unpack/zip_archive.h"
 
 namespace unpack {
 
@@ -15,12 +16,9 @@ class ZipIo {
   virtual zlib_filefunc64_def Functions() = 0;
 };
 
-// An archive held in memory; `data` must outlive the object.
-std::unique_ptr<ZipIo> MemoryZipIo(const unsigned char* data, std::size_t size);
-
-// The system's file functions (wide paths on Windows) behind a read buffer:
+// Reads `bytes` (which must outlive the object) behind a small buffer:
 // minizip reads headers a few bytes at a time, and each read would otherwise
 // be a system call.
-std::unique_ptr<ZipIo> BufferedFileZipIo();
+std::unique_ptr<ZipIo> ArchiveZipIo(const ArchiveBytes& bytes);
 
 }  // namespace unpack

@@ -12,7 +12,8 @@ extern "C" int __cdecl ExtractZipToDir(const wchar_t* zipPath, const wchar_t* fo
   try {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(folder), ignored);
-    return unpack::ExtractZipFile(zipPath, folder).AllWritten() ? 1 : 0;
+    const auto outcome = unpack::ExtractZipFile(zipPath, folder);
+    return outcome && outcome->result == unpack::ApplyResult::kCommitted && outcome->refused.empty() ? 1 : 0;
   } catch (...) {
     // Nothing may cross the library boundary.
     return 0;

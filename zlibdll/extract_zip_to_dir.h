@@ -7,11 +7,15 @@
 //            without a trailing backslash; created when missing
 //   options  must be 0; any other value is refused
 // Unpacks every entry under `folder`, keeping the archive's folder structure
-// and replacing files of the same names. A file is replaced only once its new
-// content is complete, so an entry that fails leaves the old file as it was.
-// Entry names that would reach outside `folder` are not written.
-// Blocks until done. Returns 1 when every entry was written, 0 otherwise
-// (unreadable archive, an entry not written, options not 0, bad arguments).
+// and replacing files of the same names, all or nothing: every entry is first
+// written beside its target and checked (length, checksum), and only then are
+// the targets replaced. A damaged package, or a file that stays in use,
+// leaves the folder as it was. Entry names that would reach outside `folder`
+// are not written. The zip file itself is left where it is. One call at a
+// time per folder; a call first finishes what a crash left in `folder`.
+// Blocks until done. Returns 1 when the whole package was committed, 0
+// otherwise (unreadable or damaged archive, a file in use, an entry refused
+// for its name, options not 0, bad arguments).
 //
 // Calling convention: __cdecl, exported undecorated as "ExtractZipToDir" from
 // both the 32-bit and the 64-bit library. Link the import library of the

@@ -1,13 +1,16 @@
-// Feeds arbitrary bytes to the archive reading and to the name rules, and
-// checks that no name the unpacker would write can leave its root.
+// Feeds arbitrary bytes to the archive reading, the name rules and the data
+// checks: no name the apply would write can leave its root, and no entry
+// hands on more data than it declares.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "unpack/archive_unpacker.h"
+#include "unpack/apply_journal.h"
+#include "unpack/entry_data.h"
 #include "unpack/entry_name.h"
+#include "unpack/package_plan.h"
 
 namespace {
 
@@ -18,38 +21,37 @@ void RequireSafe(const std::vector<unpack::WideName>& components) {
   }
 }
 
-class CheckingFile : public unpack::EntryFile {
+class CountingSink : public unpack::DataSink {
  public:
-  bool Write(const unsigned char*, std::size_t size) override { return size <= unpack::kCopyPieceSize; }
-  bool Commit(const unpack::EntryTimes&) override { return true; }
-};
-
-// Accepts everything, after checking the names it is given.
-class CheckingTarget : public unpack::UnpackTarget {
- public:
-  bool CreateFolders(const std::vector<unpack::WideName>& folders) override {
-    RequireSafe(folders);
+  bool Write(const unsigned char*, std::size_t size) override {
+    if (size > unpack::kCopyPieceSize) std::abort();
+    count += size;
     return true;
   }
-  std::unique_ptr<unpack::EntryFile> StartFile(const std::vector<unpack::WideName>& folders,
-                                               const unpack::WideName& name, std::uint32_t) override {
-    RequireSafe(folders);
-    RequireSafe({name});
-    return std::make_unique<CheckingFile>();
-  }
+  std::uint64_t count = 0;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const unpack::WideName cleaned =
-      unpack::CleanEntryName(unpack::DecodeUtf8(std::string_view(reinterpret_cast<const char*>(data), size)));
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const unpack::WideName cleaned = unpack::CleanEntryName(unpack::DecodeUtf8(text));
   if (const auto components = unpack::SafeComponents(cleaned)) RequireSafe(*components);
+  if (const auto journal = unpack::ParseJournal(text)) {
+    for (const auto& path : journal->folders) RequireSafe(path);
+    for (const auto& path : journal->files) RequireSafe(path);
+  }
 
   if (auto archive = unpack::ZipArchive::OpenMemory(data, size)) {
-    CheckingTarget target;
-    const unpack::UnpackReport report = unpack::UnpackArchive(*archive, target);
-    if (report.written + report.refused + report.failed > report.entries) std::abort();
+    const unpack::PackagePlan plan = unpack::PlanPackage(*archive);
+    for (const auto& folder : plan.folders) RequireSafe(folder);
+    unpack::EntryDataCopier copier;
+    for (const auto& file : plan.files) {
+      RequireSafe(file.target);
+      CountingSink sink;
+      copier.Copy(archive->Bytes(), file.data, sink);
+      if (sink.count > file.data.size) std::abort();
+    }
   }
   return 0;
 }

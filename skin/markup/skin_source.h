@@ -11,7 +11,6 @@
 // What a window answers from its SkinSourceKind() hook.
 enum SkinSourceType {
   SKIN_FILE = 1,         // plain files under the resource path
-  SKIN_ZIP = 2,          // a zip file under the resource path
   SKIN_RESOURCE = 3,     // the skin file itself is a resource of type "xml"
   SKIN_ZIPRESOURCE = 4,  // a zip archive held in a "ZIPRES" resource
 };

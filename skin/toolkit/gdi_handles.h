@@ -1,40 +1,13 @@
 #pragma once
-// Owners for the GDI and USER handles of the toolkit: each closes its handle
-// the one right way when it goes out of scope.
+// Owners for the GDI and USER handles of the toolkit, and scope guards for a
+// device context's selection and state.
 
 #include <windows.h>
 
-#include <utility>
-
+#include "platform/unique_handle.h"
 #include "skin/toolkit/skin_geometry.h"
 
 namespace skin {
-
-// A handle with one release function; movable, not copyable.
-template <typename Handle, typename Releaser>
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(Handle h) : handle_(h) {}
-  ~UniqueHandle() { Reset(); }
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
-    return *this;
-  }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-  Handle Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset(Handle h = nullptr) {
-    if (handle_ != nullptr) Releaser{}(handle_);
-    handle_ = h;
-  }
-
- private:
-  Handle handle_ = nullptr;
-};
 
 struct DeleteGdiObject {
   void operator()(HGDIOBJ h) const { ::DeleteObject(h); }
@@ -45,31 +18,22 @@ struct DeleteMemoryDc {
 struct DestroyIconHandle {
   void operator()(HICON h) const { ::DestroyIcon(h); }
 };
-struct DestroyWindowHandle {
-  void operator()(HWND h) const { ::DestroyWindow(h); }
-};
-struct FreeModule {
-  void operator()(HMODULE h) const { ::FreeLibrary(h); }
-};
 
-using UniqueBitmap = UniqueHandle<HBITMAP, DeleteGdiObject>;
-using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject>;
-using UniquePen = UniqueHandle<HPEN, DeleteGdiObject>;
-using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;
-using UniqueMemoryDc = UniqueHandle<HDC, DeleteMemoryDc>;
-using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle>;
-using UniqueWindow = UniqueHandle<HWND, DestroyWindowHandle>;
-using UniqueModule = UniqueHandle<HMODULE, FreeModule>;
+using UniqueBitmap = platform::UniqueResource<HBITMAP, DeleteGdiObject>;
+using UniqueFont = platform::UniqueResource<HFONT, DeleteGdiObject>;
+using UniqueBrush = platform::UniqueResource<HBRUSH, DeleteGdiObject>;
+using UniqueMemoryDc = platform::UniqueResource<HDC, DeleteMemoryDc>;
+using UniqueIcon = platform::UniqueResource<HICON, DestroyIconHandle>;
 
 // The device context of a window, released with ReleaseDC.
 class WindowDc {
  public:
   explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
-  ~WindowDc() { Reset(); }
+  ~WindowDc() { reset(); }
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
-  HDC Get() const { return dc_; }
-  void Reset() {
+  HDC get() const { return dc_; }
+  void reset() {
     if (dc_ != nullptr) ::ReleaseDC(hwnd_, dc_);
     dc_ = nullptr;
   }

@@ -94,21 +94,25 @@ void CNativeWnd::Center() {
   ::SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CNativeWnd::Show(bool show, bool takeFocus) {
+void CNativeWnd::Show(WindowShow how) {
   if (!::IsWindow(hwnd_)) return;
-  ::ShowWindow(hwnd_, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
+  switch (how) {
+    case WindowShow::Hide: ::ShowWindow(hwnd_, SW_HIDE); return;
+    case WindowShow::Activate: ::ShowWindow(hwnd_, SW_SHOWNORMAL); return;
+    case WindowShow::NoActivate: ::ShowWindow(hwnd_, SW_SHOWNOACTIVATE); return;
+  }
 }
 
 void CNativeWnd::SetIconFromResource(UINT id) {
   if (!::IsWindow(hwnd_)) return;
   const HINSTANCE module = CSkinManager::GetInstance();
-  bigIcon_.Reset(static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+  bigIcon_.reset(static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
                                                  ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR)));
-  smallIcon_.Reset(static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON,
+  smallIcon_.reset(static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON,
                                                    ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
                                                    LR_DEFAULTCOLOR)));
-  ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
-  ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+  ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 LRESULT CNativeWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,13 @@
 
 #include "skin/toolkit/gdi_handles.h"
 
+// How Show() leaves a window.
+enum class WindowShow {
+  Hide,
+  Activate,    // shown normally, with the keyboard focus
+  NoActivate,  // shown without taking the focus
+};
+
 class CNativeWnd {
  public:
   CNativeWnd();
@@ -27,7 +34,7 @@ class CNativeWnd {
   UINT RunModal();
   // Over the owner, or over the work area; kept inside the work area.
   void Center();
-  void Show(bool show = true, bool takeFocus = true);
+  void Show(WindowShow how = WindowShow::Activate);
   // The icon resource at the system's large and small icon sizes.
   void SetIconFromResource(UINT id);
   LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

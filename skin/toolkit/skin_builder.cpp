@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "skin/toolkit/skin_button.h"
-#include "skin/toolkit/skin_layouts.h"
+#include "skin/toolkit/control_registry.h"
+#include "skin/toolkit/resource_bytes.h"
+#include "skin/toolkit/skin_container.h"
 #include "skin/toolkit/skin_manager.h"
-#include "skin/toolkit/skin_progress.h"
 #include "skin/toolkit/skin_values.h"
 
 namespace {
@@ -45,8 +45,12 @@ void RegisterFont(const CSkinMarkupNode& node, CSkinManager& manager) {
   }
   // A font without an id (or without a face) registers nothing.
   if (id < 0 || face.empty()) return;
-  manager.AddFont(id, face, size, bold, underline, italic);
-  if (isDefault) manager.SetDefaultFont(face, size, bold, underline, italic);
+  skin::FontStyle style = skin::FontStyle::Regular;
+  if (bold) style = style | skin::FontStyle::Bold;
+  if (underline) style = style | skin::FontStyle::Underline;
+  if (italic) style = style | skin::FontStyle::Italic;
+  manager.AddFont(id, face, size, style);
+  if (isDefault) manager.SetDefaultFont(face, size, style);
 }
 
 void ApplyWindowAttributes(const CSkinMarkupNode& window, CSkinManager& manager) {
@@ -85,23 +89,16 @@ std::unique_ptr<CSkinControl> CSkinBuilder::Create(const wchar_t* source, const 
 
 bool CSkinBuilder::Load(const wchar_t* source, const wchar_t* type) {
   if (IS_INTRESOURCE(source)) {
-    const HMODULE module = CSkinManager::GetResourceInstance();
-    const HRSRC resource = ::FindResourceW(module, source, type);
-    const HGLOBAL loaded = resource != nullptr ? ::LoadResource(module, resource) : nullptr;
-    const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-    if (bytes == nullptr) return false;
-    return markup_.LoadFromMemory(bytes, ::SizeofResource(module, resource), MarkupEncoding::Utf8);
+    const skin::ResourceBytes resource = skin::FindResourceBytes(source, type);
+    if (resource.data == nullptr) return false;
+    return markup_.LoadFromMemory(resource.data, resource.size, MarkupEncoding::Utf8);
   }
   if (source[0] == L'<') return markup_.LoadFromString(source);
   return markup_.LoadFromFile(source, MarkupEncoding::Utf8);
 }
 
 std::unique_ptr<CSkinControl> CSkinBuilder::CreateControl(const wchar_t* tag) {
-  if (skin::EqualsIgnoringCase(tag, L"VerticalLayout")) return std::make_unique<CSkinVLayout>();
-  if (skin::EqualsIgnoringCase(tag, L"HorizontalLayout")) return std::make_unique<CSkinHLayout>();
-  if (skin::EqualsIgnoringCase(tag, L"Label")) return std::make_unique<CSkinLabel>();
-  if (skin::EqualsIgnoringCase(tag, L"Button")) return std::make_unique<CSkinButton>();
-  if (skin::EqualsIgnoringCase(tag, L"Progress")) return std::make_unique<CSkinProgress>();
+  if (const skin::ControlClass* registered = skin::ControlClassOfTag(tag)) return registered->create();
   return callback_ != nullptr ? callback_->CreateControl(tag) : nullptr;
 }
 
@@ -120,11 +117,11 @@ std::unique_ptr<CSkinControl> CSkinBuilder::BuildChildren(const CSkinMarkupNode&
       if (container == nullptr || !container->Add(std::move(control))) continue;
     }
     // Bound while its attributes apply, so that they reach the manager.
-    if (manager != nullptr) created->BindManager(manager, parent, false);
+    if (manager != nullptr) created->BindManager(manager, parent, NameRegistration::Skip);
     for (std::size_t i = 0; i < element.AttributeCount(); ++i) {
       created->ApplyAttribute(element.AttributeName(i), element.AttributeValue(i));
     }
-    if (manager != nullptr) created->BindManager(nullptr, parent, false);
+    if (manager != nullptr) created->BindManager(nullptr, parent, NameRegistration::Skip);
     // Only the first top-level control is the result; nothing would own others.
     if (parent == nullptr && !first) first = std::move(control);
   }

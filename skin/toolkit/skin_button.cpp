@@ -1,10 +1,11 @@
 #include "skin/toolkit/skin_button.h"
 
-#include <cwchar>
-
+#include "skin/toolkit/control_registry.h"
 #include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_paint.h"
 #include "skin/toolkit/skin_values.h"
+
+SKIN_REGISTER_CONTROL(CSkinButton, Button);
 
 namespace {
 
@@ -30,12 +31,9 @@ bool IsMouseEvent(UIEventKind kind) {
 
 CSkinButton::CSkinButton() { textStyle_ = DT_SINGLELINE | DT_VCENTER | DT_CENTER; }
 
-void* CSkinButton::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"Button") == 0 ? this : CSkinLabel::FindInterface(name);
-}
-
 UINT CSkinButton::ControlFlags() const {
-  return (IsEnabled() ? kControlWantsSetCursor : 0) | (IsKeyboardEnabled() ? kControlTabStop : 0);
+  return kControlOwnsCaptionPress | (IsEnabled() ? kControlWantsSetCursor : 0) |
+         (IsKeyboardEnabled() ? kControlTabStop : 0);
 }
 
 bool CSkinButton::Activate() {

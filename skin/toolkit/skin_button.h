@@ -17,8 +17,6 @@ class CSkinButton : public CSkinLabel {
  public:
   CSkinButton();
 
-  const wchar_t* ClassLabel() const override { return L"SkinButton"; }
-  void* FindInterface(const wchar_t* name) override;
   UINT ControlFlags() const override;
   bool Activate() override;
   void SetEnabled(bool enabled) override;

@@ -11,12 +11,6 @@ CSkinContainer::CSkinContainer() = default;
 
 CSkinContainer::~CSkinContainer() { items_.clear(); }
 
-void* CSkinContainer::FindInterface(const wchar_t* name) {
-  if (std::wcscmp(name, L"IContainer") == 0) return static_cast<ISkinContainer*>(this);
-  if (std::wcscmp(name, L"Container") == 0) return this;
-  return CSkinControl::FindInterface(name);
-}
-
 CSkinControl* CSkinContainer::GetItemAt(int index) const {
   return index >= 0 && index < GetCount() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
 }
@@ -33,7 +27,7 @@ bool CSkinContainer::Add(std::unique_ptr<CSkinControl> control) { return AddAt(s
 bool CSkinContainer::AddAt(std::unique_ptr<CSkinControl> control, int index) {
   if (!control || index < 0 || index > GetCount()) return false;
   CSkinControl* child = control.get();
-  child->BindManager(manager_, this, manager_ != nullptr);
+  child->BindManager(manager_, this, manager_ != nullptr ? NameRegistration::Register : NameRegistration::Skip);
   items_.insert(items_.begin() + index, std::move(control));
   if (IsVisible()) {
     NeedUpdate();
@@ -75,9 +69,9 @@ void CSkinContainer::SetChildPadding(int padding) {
   NeedUpdate();
 }
 
-void CSkinContainer::BindManager(CSkinManager* manager, CSkinControl* parent, bool init) {
-  CSkinControl::BindManager(manager, parent, init);
-  for (auto& child : items_) child->BindManager(manager, this, init);
+void CSkinContainer::BindManager(CSkinManager* manager, CSkinControl* parent, NameRegistration names) {
+  CSkinControl::BindManager(manager, parent, names);
+  for (auto& child : items_) child->BindManager(manager, this, names);
 }
 
 void CSkinContainer::SetVisible(bool visible) {
@@ -91,15 +85,15 @@ void CSkinContainer::SetInternVisible(bool visible) {
   for (auto& child : items_) child->SetInternVisible(IsVisible());
 }
 
-void CSkinContainer::SetPosition(const skin::Rect& rect, bool invalidate) {
-  CSkinControl::SetPosition(rect, invalidate);
+void CSkinContainer::SetPosition(const skin::Rect& rect, PositionRepaint repaint) {
+  CSkinControl::SetPosition(rect, repaint);
   if (items_.empty()) return;
   LayoutChildren(InnerRect());
 }
 
 void CSkinContainer::LayoutChildren(const skin::Rect& inner) {
   for (auto& child : items_) {
-    if (child->IsVisible()) child->SetPosition(inner, false);
+    if (child->IsVisible()) child->SetPosition(inner, PositionRepaint::None);
   }
 }
 

@@ -27,9 +27,6 @@ class CSkinContainer : public CSkinControl, public ISkinContainer {
   CSkinContainer();
   ~CSkinContainer() override;
 
-  const wchar_t* ClassLabel() const override { return L"SkinContainer"; }
-  void* FindInterface(const wchar_t* name) override;
-
   CSkinControl* GetItemAt(int index) const override;
   int GetItemIndex(const CSkinControl* control) const override;
   int GetCount() const override { return static_cast<int>(items_.size()); }
@@ -43,10 +40,10 @@ class CSkinContainer : public CSkinControl, public ISkinContainer {
   void SetChildPadding(int padding);
   int GetChildPadding() const { return childPadding_; }
 
-  void BindManager(CSkinManager* manager, CSkinControl* parent, bool init) override;
+  void BindManager(CSkinManager* manager, CSkinControl* parent, NameRegistration names) override;
   void SetVisible(bool visible) override;
   void SetInternVisible(bool visible) override;
-  void SetPosition(const skin::Rect& rect, bool invalidate) override;
+  void SetPosition(const skin::Rect& rect, PositionRepaint repaint) override;
   CSkinControl* FindControlAt(POINT point) override;
   void ApplyAttribute(const wchar_t* name, const wchar_t* value) override;
   void Paint(HDC hdc, const skin::Rect& paintRect) override;

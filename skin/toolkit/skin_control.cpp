@@ -1,7 +1,6 @@
 #include "skin/toolkit/skin_control.h"
 
-#include <cwchar>
-
+#include "skin/toolkit/control_registry.h"
 #include "skin/toolkit/skin_container.h"
 #include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_paint.h"
@@ -14,18 +13,19 @@ CSkinControl::~CSkinControl() {
   if (manager_ != nullptr) manager_->ReapObjects(this);
 }
 
-void* CSkinControl::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"Control") == 0 ? this : nullptr;
+const wchar_t* CSkinControl::ClassLabel() const {
+  const skin::ControlClass* registered = skin::ControlClassOfType(typeid(*this));
+  return registered != nullptr ? registered->label : L"SkinControl";
 }
 
-ISkinContainer* CSkinControl::AsContainer() { return static_cast<ISkinContainer*>(FindInterface(L"IContainer")); }
+ISkinContainer* CSkinControl::AsContainer() { return dynamic_cast<ISkinContainer*>(this); }
 
 bool CSkinControl::Activate() { return IsVisible() && IsEnabled(); }
 
-void CSkinControl::BindManager(CSkinManager* manager, CSkinControl* parent, bool init) {
+void CSkinControl::BindManager(CSkinManager* manager, CSkinControl* parent, NameRegistration names) {
   manager_ = manager;
   parent_ = parent;
-  if (init && manager != nullptr) manager->RegisterName(this);
+  if (names == NameRegistration::Register && manager != nullptr) manager->RegisterName(this);
 }
 
 void CSkinControl::SetText(const std::wstring& text) {
@@ -34,14 +34,14 @@ void CSkinControl::SetText(const std::wstring& text) {
   Invalidate();
 }
 
-void CSkinControl::SetPosition(const skin::Rect& rect, bool invalidate) {
+void CSkinControl::SetPosition(const skin::Rect& rect, PositionRepaint repaint) {
   skin::Rect placed = rect;
   if (placed.right < placed.left) placed.right = placed.left;
   if (placed.bottom < placed.top) placed.bottom = placed.top;
   const skin::Rect old = rect_;
   rect_ = placed;
   updateNeeded_ = false;
-  if (!invalidate || manager_ == nullptr || !IsVisible()) return;
+  if (repaint == PositionRepaint::None || manager_ == nullptr || !IsVisible()) return;
   skin::Rect area = skin::Union(old, placed);
   for (CSkinControl* p = parent_; p != nullptr; p = p->parent_) {
     if (!p->IsVisible()) return;

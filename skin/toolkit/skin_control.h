@@ -19,6 +19,17 @@ class ISkinContainer;
 // Wishes a control answers from ControlFlags().
 constexpr UINT kControlWantsSetCursor = 0x01;
 constexpr UINT kControlTabStop = 0x02;
+// A press on it in the caption band stays a press instead of dragging the
+// window.
+constexpr UINT kControlOwnsCaptionPress = 0x04;
+
+// Whether BindManager enters the names of a control and its subtree in the
+// manager's name map.
+enum class NameRegistration { Register, Skip };
+
+// Whether SetPosition repaints the area a control leaves and the one it
+// takes.
+enum class PositionRepaint { Invalidate, None };
 
 class CSkinControl : public skin::LayoutItem {
  public:
@@ -29,16 +40,16 @@ class CSkinControl : public skin::LayoutItem {
 
   virtual const std::wstring& GetName() const { return name_; }
   virtual void SetName(const std::wstring& name) { name_ = name; }
-  virtual const wchar_t* ClassLabel() const { return L"SkinControl"; }
-  // The control as the named interface ("Control", "Label", ...), or null.
-  virtual void* FindInterface(const wchar_t* name);
+  // "Skin" followed by the tag its class is registered under, or
+  // "SkinControl" for a class that skin files cannot name.
+  const wchar_t* ClassLabel() const;
   virtual UINT ControlFlags() const { return 0; }
   virtual bool Activate();
 
   CSkinManager* GetManager() const { return manager_; }
   // Binds the control (and a container's subtree) to a manager under a
-  // parent; with `init` the names go into the manager's name map.
-  virtual void BindManager(CSkinManager* manager, CSkinControl* parent, bool init);
+  // parent.
+  virtual void BindManager(CSkinManager* manager, CSkinControl* parent, NameRegistration names);
   CSkinControl* GetParent() const { return parent_; }
   // The container interface of this control, or null for a leaf.
   ISkinContainer* AsContainer();
@@ -50,7 +61,7 @@ class CSkinControl : public skin::LayoutItem {
   int GetToolTipWidth() const { return kToolTipWidth; }
 
   const skin::Rect& GetRect() const { return rect_; }
-  virtual void SetPosition(const skin::Rect& rect, bool invalidate);
+  virtual void SetPosition(const skin::Rect& rect, PositionRepaint repaint);
 
   virtual void SetVisible(bool visible);
   bool IsVisible() const override { return visible_ && internVisible_; }
@@ -77,7 +88,7 @@ class CSkinControl : public skin::LayoutItem {
   skin::Size MinSize() const override { return min_; }
   skin::Size MaxSize() const override { return max_; }
   skin::Rect Padding() const override { return padding_; }
-  void PlaceAt(const skin::Rect& rect) override { SetPosition(rect, false); }
+  void PlaceAt(const skin::Rect& rect) override { SetPosition(rect, PositionRepaint::None); }
   void SetFixedWidth(int cx);
   void SetFixedHeight(int cy);
   void SetPadding(const skin::Rect& padding);

@@ -4,45 +4,7 @@
 #include <vector>
 
 #include "skin/markup/skin_source.h"
-#include "skin/toolkit/skin_manager.h"
-
-namespace {
-
-struct CloseFile {
-  void operator()(HANDLE h) const { ::CloseHandle(h); }
-};
-using UniqueFile = skin::UniqueHandle<HANDLE, CloseFile>;
-
-bool ReadResource(const std::wstring& name, const std::wstring& type, std::vector<unsigned char>& bytes) {
-  const HMODULE module = CSkinManager::GetResourceInstance();
-  const HRSRC resource = ::FindResourceW(module, name.c_str(), type.c_str());
-  if (resource == nullptr) return false;
-  const HGLOBAL loaded = ::LoadResource(module, resource);
-  const DWORD size = ::SizeofResource(module, resource);
-  const void* data = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  if (data == nullptr || size == 0) return false;
-  const auto* first = static_cast<const unsigned char*>(data);
-  bytes.assign(first, first + size);
-  return true;
-}
-
-// A file path of its own; held to the same size limit as skin files.
-bool ReadFileAtPath(const std::wstring& path, std::vector<unsigned char>& bytes) {
-  const HANDLE opened = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return false;
-  UniqueFile file(opened);
-  LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 ||
-      static_cast<unsigned long long>(size.QuadPart) > CSkinSource::kMaxFileBytes) {
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
-  DWORD read = 0;
-  return ::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
-}
-
-}  // namespace
+#include "skin/toolkit/resource_bytes.h"
 
 std::unique_ptr<SkinImage> CreateSkinImage(const skin::PixelImage& image) {
   BITMAPINFO info{};
@@ -54,7 +16,7 @@ std::unique_ptr<SkinImage> CreateSkinImage(const skin::PixelImage& image) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   auto result = std::make_unique<SkinImage>();
-  result->bitmap.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  result->bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!result->bitmap || bits == nullptr) return nullptr;
   std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(std::uint32_t));
   result->pixels = static_cast<const std::uint32_t*>(bits);
@@ -68,9 +30,16 @@ std::unique_ptr<SkinImage> LoadSkinImage(const std::wstring& name, const std::ws
                                          std::uint32_t maskColour) {
   if (name.empty()) return nullptr;
   std::vector<unsigned char> bytes;
-  const bool found = resourceType.empty() ? CSkinSource::Process().ReadSkinFile(name, bytes) == SkinReadStatus::Ok
-                                          : ReadResource(name, resourceType, bytes);
-  if (!found && !ReadFileAtPath(name, bytes)) return nullptr;
+  bool found = false;
+  if (resourceType.empty()) {
+    found = CSkinSource::Process().ReadSkinFile(name, bytes) == SkinReadStatus::Ok;
+  } else {
+    const skin::ResourceBytes resource = skin::FindResourceBytes(name.c_str(), resourceType.c_str());
+    found = resource.data != nullptr && resource.size != 0;
+    if (found) bytes.assign(resource.data, resource.data + resource.size);
+  }
+  // Failing that, the name as a path of its own.
+  if (!found && CSkinSource::ReadPlainFile(name, bytes) != SkinReadStatus::Ok) return nullptr;
   const auto decoded = skin::DecodeSkinImage(bytes.data(), bytes.size(), maskColour);
   if (!decoded) return nullptr;
   return CreateSkinImage(*decoded);

@@ -1,16 +1,13 @@
 #include "skin/toolkit/skin_label.h"
 
-#include <cwchar>
-
+#include "skin/toolkit/control_registry.h"
 #include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_paint.h"
 #include "skin/toolkit/skin_values.h"
 
-CSkinLabel::CSkinLabel() = default;
+SKIN_REGISTER_CONTROL(CSkinLabel, Label);
 
-void* CSkinLabel::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"Label") == 0 ? this : CSkinControl::FindInterface(name);
-}
+CSkinLabel::CSkinLabel() = default;
 
 void CSkinLabel::SetTextColor(std::uint32_t argb) {
   textColor_ = argb;

@@ -9,9 +9,6 @@ class CSkinLabel : public CSkinControl {
  public:
   CSkinLabel();
 
-  const wchar_t* ClassLabel() const override { return L"SkinLabel"; }
-  void* FindInterface(const wchar_t* name) override;
-
   // 0 stands for the manager's default text colour.
   void SetTextColor(std::uint32_t argb);
   std::uint32_t GetTextColor() const { return textColor_; }

@@ -1,19 +1,6 @@
 #include "skin/toolkit/skin_layouts.h"
 
-#include <cwchar>
+#include "skin/toolkit/control_registry.h"
 
-void* CSkinVLayout::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"VerticalLayout") == 0 ? this : CSkinContainer::FindInterface(name);
-}
-
-void CSkinVLayout::LayoutChildren(const skin::Rect& inner) {
-  skin::ArrangeChildren(skin::LayoutAxis::Vertical, inner, GetChildPadding(), LayoutItems());
-}
-
-void* CSkinHLayout::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"HorizontalLayout") == 0 ? this : CSkinContainer::FindInterface(name);
-}
-
-void CSkinHLayout::LayoutChildren(const skin::Rect& inner) {
-  skin::ArrangeChildren(skin::LayoutAxis::Horizontal, inner, GetChildPadding(), LayoutItems());
-}
+SKIN_REGISTER_CONTROL(CSkinVLayout, VerticalLayout);
+SKIN_REGISTER_CONTROL(CSkinHLayout, HorizontalLayout);

@@ -4,20 +4,13 @@
 
 #include "skin/toolkit/skin_container.h"
 
-class CSkinVLayout : public CSkinContainer {
- public:
-  const wchar_t* ClassLabel() const override { return L"SkinVerticalLayout"; }
-  void* FindInterface(const wchar_t* name) override;
-
+template <skin::LayoutAxis axis>
+class CSkinAxisLayout : public CSkinContainer {
  protected:
-  void LayoutChildren(const skin::Rect& inner) override;
+  void LayoutChildren(const skin::Rect& inner) override {
+    skin::ArrangeChildren(axis, inner, GetChildPadding(), LayoutItems());
+  }
 };
 
-class CSkinHLayout : public CSkinContainer {
- public:
-  const wchar_t* ClassLabel() const override { return L"SkinHorizontalLayout"; }
-  void* FindInterface(const wchar_t* name) override;
-
- protected:
-  void LayoutChildren(const skin::Rect& inner) override;
-};
+using CSkinVLayout = CSkinAxisLayout<skin::LayoutAxis::Vertical>;
+using CSkinHLayout = CSkinAxisLayout<skin::LayoutAxis::Horizontal>;

@@ -27,18 +27,18 @@ HFONT ProcessDefaultFont() {
     const LOGFONTW lf = DefaultLogFont();
     return skin::UniqueFont(::CreateFontIndirectW(&lf));
   }();
-  return font.Get();
+  return font.get();
 }
 
-HFONT CreateSkinFont(const std::wstring& face, int size, bool bold, bool underline, bool italic) {
+HFONT CreateSkinFont(const std::wstring& face, int size, skin::FontStyle style) {
   LOGFONTW lf = DefaultLogFont();
   const std::size_t length = std::min<std::size_t>(face.size(), LF_FACESIZE - 1);
   std::wmemcpy(lf.lfFaceName, face.c_str(), length);
   lf.lfFaceName[length] = L'\0';
   lf.lfHeight = -size;
-  if (bold) lf.lfWeight += FW_BOLD;
-  lf.lfUnderline = underline ? TRUE : FALSE;
-  lf.lfItalic = italic ? TRUE : FALSE;
+  if (skin::HasStyle(style, skin::FontStyle::Bold)) lf.lfWeight += FW_BOLD;
+  lf.lfUnderline = skin::HasStyle(style, skin::FontStyle::Underline) ? TRUE : FALSE;
+  lf.lfItalic = skin::HasStyle(style, skin::FontStyle::Italic) ? TRUE : FALSE;
   return ::CreateFontIndirectW(&lf);
 }
 
@@ -90,9 +90,9 @@ void CSkinManager::Init(HWND hwnd) {
 
 void CSkinManager::Detach() {
   skin::UnregisterManager(this);
-  offscreenBitmap_.Reset();
-  offscreenDc_.Reset();
-  backgroundBitmap_.Reset();
+  offscreenBitmap_.reset();
+  offscreenDc_.reset();
+  backgroundBitmap_.reset();
   paintDc_.reset();
   toolTip_ = nullptr;  // destroyed with the window that owns it
   paintWindow_ = nullptr;
@@ -106,7 +106,7 @@ bool CSkinManager::AttachRoot(std::unique_ptr<CSkinControl> root) {
   updateNeeded_ = true;
   firstLayout_ = true;
   focusNeeded_ = true;
-  root_->BindManager(this, nullptr, true);
+  root_->BindManager(this, nullptr, NameRegistration::Register);
   root_->NeedUpdate();
   return true;
 }
@@ -147,7 +147,7 @@ void CSkinManager::AddDelayedCleanup(std::unique_ptr<CSkinControl> control) {
     ReapObjects(&c);
     return true;
   });
-  control->BindManager(this, nullptr, false);
+  control->BindManager(this, nullptr, NameRegistration::Skip);
   if (paintWindow_ == nullptr) return;  // no message loop to wait for: deleted now
   delayedCleanup_.push_back(std::move(control));
   ::PostMessageW(paintWindow_, kSkinDelayedCleanupMessage, 0, 0);
@@ -284,8 +284,8 @@ void CSkinManager::ReleaseCapture() {
   mouseCaptured_ = false;
 }
 
-bool CSkinManager::AddFont(int id, const std::wstring& face, int size, bool bold, bool underline, bool italic) {
-  skin::UniqueFont font(CreateSkinFont(face, size, bold, underline, italic));
+bool CSkinManager::AddFont(int id, const std::wstring& face, int size, skin::FontStyle style) {
+  skin::UniqueFont font(CreateSkinFont(face, size, style));
   if (!font) return false;
   FontEntry& entry = fonts_[id];
   entry.font = std::move(font);
@@ -293,8 +293,8 @@ bool CSkinManager::AddFont(int id, const std::wstring& face, int size, bool bold
   return true;
 }
 
-void CSkinManager::SetDefaultFont(const std::wstring& face, int size, bool bold, bool underline, bool italic) {
-  skin::UniqueFont font(CreateSkinFont(face, size, bold, underline, italic));
+void CSkinManager::SetDefaultFont(const std::wstring& face, int size, skin::FontStyle style) {
+  skin::UniqueFont font(CreateSkinFont(face, size, style));
   if (!font) return;
   customDefaultFont_ = std::move(font);
   defaultFontHeight_ = -1;
@@ -302,8 +302,8 @@ void CSkinManager::SetDefaultFont(const std::wstring& face, int size, bool bold,
 
 HFONT CSkinManager::GetFont(int id) const {
   const auto it = fonts_.find(id);
-  if (it != fonts_.end()) return it->second.font.Get();
-  return customDefaultFont_ ? customDefaultFont_.Get() : ProcessDefaultFont();
+  if (it != fonts_.end()) return it->second.font.get();
+  return customDefaultFont_ ? customDefaultFont_.get() : ProcessDefaultFont();
 }
 
 int CSkinManager::GetFontHeight(int id) {
@@ -319,9 +319,9 @@ int CSkinManager::MeasureFontHeight(HFONT font) {
     TEXTMETRICW metrics{};
     return ::GetTextMetricsW(dc, &metrics) ? static_cast<int>(metrics.tmHeight) : 0;
   };
-  if (paintDc_) return measure(paintDc_->Get());
+  if (paintDc_) return measure(paintDc_->get());
   const skin::WindowDc screen(nullptr);
-  return measure(screen.Get());
+  return measure(screen.get());
 }
 
 const SkinImage* CSkinManager::AddImage(const std::wstring& name, const std::wstring& resourceType, std::uint32_t mask) {

@@ -20,6 +20,20 @@
 #include "skin/toolkit/skin_events.h"
 #include "skin/toolkit/skin_image.h"
 
+namespace skin {
+
+// What a skin font adds to the default GUI font; combined with |.
+enum class FontStyle : unsigned { Regular = 0, Bold = 1, Underline = 2, Italic = 4 };
+
+constexpr FontStyle operator|(FontStyle a, FontStyle b) {
+  return static_cast<FontStyle>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasStyle(FontStyle style, FontStyle part) {
+  return (static_cast<unsigned>(style) & static_cast<unsigned>(part)) != 0;
+}
+
+}  // namespace skin
+
 // Posted to a window to delete the controls removed from its tree.
 constexpr UINT kSkinDelayedCleanupMessage = WM_APP + 1;
 
@@ -48,7 +62,7 @@ class CSkinManager {
   // Forgets the window (when it is destroyed): no more routing to it.
   void Detach();
   HWND GetPaintWindow() const { return paintWindow_; }
-  HDC GetPaintDC() const { return paintDc_ ? paintDc_->Get() : nullptr; }
+  HDC GetPaintDC() const { return paintDc_ ? paintDc_->get() : nullptr; }
 
   // Takes the tree, binds it, fills the name map; layout and the first
   // tab stop's focus follow at the first paint.
@@ -84,8 +98,8 @@ class CSkinManager {
   void ReleaseCapture();
   bool IsCaptured() const { return mouseCaptured_; }
 
-  bool AddFont(int id, const std::wstring& face, int size, bool bold, bool underline, bool italic);
-  void SetDefaultFont(const std::wstring& face, int size, bool bold, bool underline, bool italic);
+  bool AddFont(int id, const std::wstring& face, int size, skin::FontStyle style);
+  void SetDefaultFont(const std::wstring& face, int size, skin::FontStyle style);
   // The font of an id, or the default font for an unknown one.
   HFONT GetFont(int id) const;
   int GetFontHeight(int id);
@@ -102,7 +116,6 @@ class CSkinManager {
   void SetCaptionRect(const skin::Rect& rect) { caption_ = rect; }
   const skin::Rect& GetCaptionRect() const { return caption_; }
   void SetTransparentBackground(bool on) { transparentBackground_ = on; }
-  void SetShowUpdateRect(bool on) { showUpdateRect_ = on; }
   void SetOffscreenPaint(bool on) { offscreenPaint_ = on; }
 
   std::uint32_t GetDefaultTextColor() const { return defaultTextColor_; }
@@ -125,17 +138,38 @@ class CSkinManager {
   bool PreMessageHandler(const MSG& msg);
   void Deliver(NotifyMsg& msg);
   void DeliverQueuedNotifications();
+  void SendEvent(CSkinControl* control, UIEventKind kind, POINT mouse, WPARAM wParam = 0, LPARAM lParam = 0,
+                 wchar_t key = 0);
+  std::vector<CSkinControl*> TabStops() const;
+
+  // The manager's own handling of a message, after the message filters.
+  bool Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void OnClose();
+  void ApplyMinMaxInfo(MINMAXINFO& info) const;
+  void OnTimer(WPARAM wParam, LPARAM lParam);
+  bool OnSetCursor(WPARAM wParam, LPARAM lParam, LRESULT& result);
+  bool ReflectToChild(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  // Mouse and keys.
+  void RouteInput(UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam);
+  // A button press or double click: the control under the mouse is
+  // captured and receives `kind`.
+  void OnPress(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+  // Sends `kind` to the captured control, which is no longer captured.
+  void SendToCaptured(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+  void OnMouseWheel(WPARAM wParam, LPARAM lParam);
+  void OnMouseHover(POINT point);
+  void OnMouseLeave();
+  void HideToolTip();
+  void SendToFocus(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+  void SendToKeyCaptured(UIEventKind kind, WPARAM wParam, LPARAM lParam);
+
+  // The paint cycle.
   bool HandlePaint();
   void LayoutIfNeeded();
   void PaintOffscreen(HDC target, const RECT& update);
   void PrintClient(HDC target, LPARAM flags);
-  void OnMouseMove(POINT point, WPARAM wParam, LPARAM lParam);
-  void OnMouseHover(POINT point);
-  void OnClose();
-  void SendEvent(CSkinControl* control, UIEventKind kind, POINT mouse, WPARAM wParam = 0, LPARAM lParam = 0,
-                 wchar_t key = 0);
-  std::vector<CSkinControl*> TabStops() const;
-  void HideToolTip();
   int MeasureFontHeight(HFONT font);
 
   HWND paintWindow_ = nullptr;
@@ -161,7 +195,6 @@ class CSkinManager {
   bool focusNeeded_ = false;
   bool offscreenPaint_ = true;
   bool transparentBackground_ = false;
-  bool showUpdateRect_ = false;
   bool mouseTracking_ = false;
   bool mouseCaptured_ = false;
 

@@ -5,12 +5,6 @@
 #include "skin/toolkit/skin_manager.h"
 #include "skin/toolkit/skin_tree.h"
 
-namespace {
-
-constexpr COLORREF kUpdateFrameColour = RGB(220, 0, 0);
-
-}  // namespace
-
 bool CSkinManager::HandlePaint() {
   RECT update{};
   if (!::GetUpdateRect(paintWindow_, &update, FALSE)) return false;
@@ -43,10 +37,10 @@ void CSkinManager::LayoutIfNeeded() {
   if (::IsRectEmpty(&client)) return;
   if (root_->IsUpdateNeeded()) {
     // A new size: the buffers are rebuilt at the next paint.
-    offscreenBitmap_.Reset();
-    offscreenDc_.Reset();
-    backgroundBitmap_.Reset();
-    root_->SetPosition(skin::FromRECT(client), true);
+    offscreenBitmap_.reset();
+    offscreenDc_.reset();
+    backgroundBitmap_.reset();
+    root_->SetPosition(skin::FromRECT(client), PositionRepaint::Invalidate);
   } else {
     // Only the controls that asked, each where it is; their subtrees
     // follow with them.
@@ -57,7 +51,7 @@ void CSkinManager::LayoutIfNeeded() {
       asked.push_back(&c);
       return false;
     });
-    for (CSkinControl* c : asked) c->SetPosition(c->GetRect(), true);
+    for (CSkinControl* c : asked) c->SetPosition(c->GetRect(), PositionRepaint::Invalidate);
   }
   if (firstLayout_) {
     firstLayout_ = false;
@@ -69,43 +63,37 @@ void CSkinManager::PaintOffscreen(HDC target, const RECT& update) {
   RECT client{};
   ::GetClientRect(paintWindow_, &client);
   const HDC paintDc = GetPaintDC();
-  if (!offscreenDc_) offscreenDc_.Reset(::CreateCompatibleDC(paintDc));
-  if (!offscreenBitmap_) offscreenBitmap_.Reset(::CreateCompatibleBitmap(paintDc, client.right, client.bottom));
+  if (!offscreenDc_) offscreenDc_.reset(::CreateCompatibleDC(paintDc));
+  if (!offscreenBitmap_) offscreenBitmap_.reset(::CreateCompatibleBitmap(paintDc, client.right, client.bottom));
   if (!offscreenDc_ || !offscreenBitmap_) {
     root_->Paint(target, skin::FromRECT(update));
     return;
   }
   if (transparentBackground_ && !backgroundBitmap_) {
     // What the window showed before its first paint lies under every paint.
-    backgroundBitmap_.Reset(::CreateCompatibleBitmap(paintDc, client.right, client.bottom));
+    backgroundBitmap_.reset(::CreateCompatibleBitmap(paintDc, client.right, client.bottom));
     skin::UniqueMemoryDc copy(::CreateCompatibleDC(paintDc));
     if (backgroundBitmap_ && copy) {
-      skin::SelectedObject selected(copy.Get(), backgroundBitmap_.Get());
-      ::BitBlt(copy.Get(), 0, 0, client.right, client.bottom, paintDc, 0, 0, SRCCOPY);
+      skin::SelectedObject selected(copy.get(), backgroundBitmap_.get());
+      ::BitBlt(copy.get(), 0, 0, client.right, client.bottom, paintDc, 0, 0, SRCCOPY);
     }
   }
 
   const int width = update.right - update.left;
   const int height = update.bottom - update.top;
-  skin::SelectedObject selected(offscreenDc_.Get(), offscreenBitmap_.Get());
+  skin::SelectedObject selected(offscreenDc_.get(), offscreenBitmap_.get());
   {
-    skin::SavedDcState state(offscreenDc_.Get());
-    ::IntersectClipRect(offscreenDc_.Get(), update.left, update.top, update.right, update.bottom);
+    skin::SavedDcState state(offscreenDc_.get());
+    ::IntersectClipRect(offscreenDc_.get(), update.left, update.top, update.right, update.bottom);
     if (backgroundBitmap_) {
       skin::UniqueMemoryDc background(::CreateCompatibleDC(paintDc));
-      skin::SelectedObject backgroundSelected(background.Get(), backgroundBitmap_.Get());
-      ::BitBlt(offscreenDc_.Get(), update.left, update.top, width, height, background.Get(), update.left, update.top,
+      skin::SelectedObject backgroundSelected(background.get(), backgroundBitmap_.get());
+      ::BitBlt(offscreenDc_.get(), update.left, update.top, width, height, background.get(), update.left, update.top,
                SRCCOPY);
     }
-    root_->Paint(offscreenDc_.Get(), skin::FromRECT(update));
+    root_->Paint(offscreenDc_.get(), skin::FromRECT(update));
   }
-  ::BitBlt(target, update.left, update.top, width, height, offscreenDc_.Get(), update.left, update.top, SRCCOPY);
-  if (showUpdateRect_) {
-    skin::UniquePen pen(::CreatePen(PS_SOLID, 1, kUpdateFrameColour));
-    skin::SelectedObject penSelected(target, pen.Get());
-    skin::SelectedObject brushSelected(target, ::GetStockObject(HOLLOW_BRUSH));
-    ::Rectangle(target, update.left, update.top, update.right, update.bottom);
-  }
+  ::BitBlt(target, update.left, update.top, width, height, offscreenDc_.get(), update.left, update.top, SRCCOPY);
 }
 
 void CSkinManager::PrintClient(HDC target, LPARAM flags) {

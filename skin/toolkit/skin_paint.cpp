@@ -33,11 +33,11 @@ void BlendInSoftware(HDC hdc, const Rect& dest, const SkinImage& image, const Re
   UniqueBitmap copy(::CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   UniqueMemoryDc memory(::CreateCompatibleDC(hdc));
   if (!copy || bits == nullptr || !memory) return;
-  SelectedObject selected(memory.Get(), copy.Get());
-  ::BitBlt(memory.Get(), 0, 0, width, height, hdc, dest.left, dest.top, SRCCOPY);
+  SelectedObject selected(memory.get(), copy.get());
+  ::BitBlt(memory.get(), 0, 0, width, height, hdc, dest.left, dest.top, SRCCOPY);
   ::GdiFlush();
   BlendPremultiplied({static_cast<std::uint32_t*>(bits), width, height}, {0, 0, width, height}, image.View(), source, fade);
-  ::BitBlt(hdc, dest.left, dest.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+  ::BitBlt(hdc, dest.left, dest.top, width, height, memory.get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace
@@ -50,17 +50,17 @@ void DrawImagePieces(HDC hdc, const SkinImage& image, const std::vector<ImagePie
   const AlphaBlendProc alphaBlend = route == BlendRoute::System ? SystemAlphaBlend() : nullptr;
   UniqueMemoryDc memory(::CreateCompatibleDC(hdc));
   if (!memory) return;
-  SelectedObject selected(memory.Get(), image.bitmap.Get());
+  SelectedObject selected(memory.get(), image.bitmap.get());
   for (const ImagePiece& piece : pieces) {
     if (Intersect(piece.dest, paintRect).IsEmpty()) continue;
     const Rect& d = piece.dest;
     const Rect& s = piece.source;
     if (!composite) {
       ::SetStretchBltMode(hdc, COLORONCOLOR);
-      ::StretchBlt(hdc, d.left, d.top, d.Width(), d.Height(), memory.Get(), s.left, s.top, s.Width(), s.Height(), SRCCOPY);
+      ::StretchBlt(hdc, d.left, d.top, d.Width(), d.Height(), memory.get(), s.left, s.top, s.Width(), s.Height(), SRCCOPY);
     } else if (alphaBlend != nullptr) {
       const BLENDFUNCTION blend{AC_SRC_OVER, 0, fade, AC_SRC_ALPHA};
-      alphaBlend(hdc, d.left, d.top, d.Width(), d.Height(), memory.Get(), s.left, s.top, s.Width(), s.Height(), blend);
+      alphaBlend(hdc, d.left, d.top, d.Width(), d.Height(), memory.get(), s.left, s.top, s.Width(), s.Height(), blend);
     } else {
       BlendInSoftware(hdc, d, image, s, fade);
     }
@@ -73,7 +73,7 @@ void FillColour(HDC hdc, const Rect& paintPart, const Rect& whole, std::uint32_t
   if (alpha == 255) {
     UniqueBrush brush(::CreateSolidBrush(ToColorRef(argb)));
     const RECT rc = ToRECT(paintPart);
-    ::FillRect(hdc, &rc, brush.Get());
+    ::FillRect(hdc, &rc, brush.get());
     return;
   }
   const unsigned char rgba[4] = {static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),

@@ -1,16 +1,13 @@
 #include "skin/toolkit/skin_progress.h"
 
-#include <cwchar>
-
+#include "skin/toolkit/control_registry.h"
 #include "skin/toolkit/skin_values.h"
+
+SKIN_REGISTER_CONTROL(CSkinProgress, Progress);
 
 CSkinProgress::CSkinProgress() {
   fixed_.cy = 12;
   textStyle_ = DT_SINGLELINE | DT_CENTER;
-}
-
-void* CSkinProgress::FindInterface(const wchar_t* name) {
-  return std::wcscmp(name, L"Progress") == 0 ? this : CSkinLabel::FindInterface(name);
 }
 
 void CSkinProgress::SetMinValue(int value) {

@@ -9,9 +9,6 @@ class CSkinProgress : public CSkinLabel {
  public:
   CSkinProgress();
 
-  const wchar_t* ClassLabel() const override { return L"SkinProgress"; }
-  void* FindInterface(const wchar_t* name) override;
-
   // Stored as given; the range is repaired and the value clamped at paint.
   void SetMinValue(int value);
   void SetMaxValue(int value);

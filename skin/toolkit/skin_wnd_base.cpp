@@ -3,35 +3,12 @@
 #include <windowsx.h>
 
 #include <string>
-#include <vector>
 
+#include "skin/toolkit/resource_bytes.h"
 #include "skin/toolkit/skin_builder.h"
 #include "skin/toolkit/skin_tree.h"
 #include "skin/toolkit/skin_values.h"
 #include "skin/toolkit/window_placement.h"
-
-namespace {
-
-// The raw bytes of a resource of the program, or nothing.
-bool FindResourceBytes(UINT id, const wchar_t* type, const void** bytes, DWORD* size) {
-  const HMODULE module = CSkinManager::GetResourceInstance();
-  const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-  if (resource == nullptr) return false;
-  const HGLOBAL loaded = ::LoadResource(module, resource);
-  *size = ::SizeofResource(module, resource);
-  *bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
-  return *bytes != nullptr && *size != 0;
-}
-
-// Controls under which a press in the caption band stays a press.
-bool KeepsClicks(const CSkinControl& control) {
-  for (const wchar_t* label : {L"SkinButton", L"SkinOption", L"SkinText"}) {
-    if (skin::EqualsIgnoringCase(control.ClassLabel(), label)) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 CSkinWndBase::CSkinWndBase() {
   OnNotifyType(L"click", [this](NotifyMsg& msg) { OnClick(msg); });
@@ -138,18 +115,10 @@ bool CSkinWndBase::LoadSkin() {
 
   const SkinSourceType kind = SkinSourceKind();
   if (kind == SKIN_ZIPRESOURCE) {
-    const void* bytes = nullptr;
-    DWORD size = 0;
-    if (!FindResourceBytes(SkinResourceId(), L"ZIPRES", &bytes, &size)) return false;
+    const skin::ResourceBytes archive = skin::FindResourceBytes(MAKEINTRESOURCEW(SkinResourceId()), L"ZIPRES");
+    if (archive.data == nullptr || archive.size == 0) return false;
     // The first window installs the archive; later ones find it there.
-    if (source.ZipName().empty()) source.SetResourceZip(bytes, size);
-  } else if (kind == SKIN_ZIP && source.ZipName().empty()) {
-    std::vector<unsigned char> archive;
-    CSkinSource plainFiles;
-    plainFiles.SetResourcePath(source.ResourcePath());
-    if (plainFiles.ReadSkinFile(ZipFileName(), archive) == SkinReadStatus::Ok) {
-      source.SetResourceZip(archive.data(), archive.size());
-    }
+    if (source.ZipName().empty()) source.SetResourceZip(archive.data, archive.size);
   }
 
   CSkinBuilder builder;
@@ -200,7 +169,7 @@ LRESULT CSkinWndBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool& handled) {
   ::GetClientRect(hwnd_, &client);
   if (!skin::InCaptionBand(skin::FromRECT(client), manager_.GetCaptionRect(), {point.x, point.y})) return HTCLIENT;
   const CSkinControl* control = manager_.FindControlAt(point);
-  return control != nullptr && !KeepsClicks(*control) ? HTCAPTION : HTCLIENT;
+  return control != nullptr && (control->ControlFlags() & kControlOwnsCaptionPress) == 0 ? HTCAPTION : HTCLIENT;
 }
 
 LRESULT CSkinWndBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& handled) {

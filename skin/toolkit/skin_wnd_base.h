@@ -33,7 +33,6 @@ class CSkinWndBase : public CNativeWnd,
   std::unique_ptr<CSkinControl> CreateControl(const wchar_t* tag) override;
 
  protected:
-  UINT ClassStyle() const override { return CS_DBLCLKS; }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void OnFinalMessage(HWND hwnd) override;
 
@@ -47,7 +46,6 @@ class CSkinWndBase : public CNativeWnd,
   // Escape closes with 1 and is handled; other keys are not.
   virtual bool OnDefaultKey(WPARAM key);
   virtual SkinSourceType SkinSourceKind() const { return SKIN_FILE; }
-  virtual std::wstring ZipFileName() const { return L""; }
   virtual UINT SkinResourceId() const { return 0; }
 
   // Message handlers: each sets `handled` when the message needs nothing

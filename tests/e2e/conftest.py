@@ -8,7 +8,10 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-WIN_BUILD = ROOT / "build" / "win64"
+# The Windows build under test, chosen by the test session: the shipped 32-bit
+# one where this kernel runs 32-bit programs, else the 64-bit one.
+WIN_TREE = os.environ.get("WIN_TREE", "win32")
+WIN_BUILD = ROOT / "build" / WIN_TREE
 
 
 @pytest.fixture(scope="session")

@@ -9,14 +9,10 @@ import pytest
 
 from support import wine
 from support.launcher_site import HeldFile, InstallSite, infozip
+from support.launcher_fixtures import site  # noqa: F401 (fixtures)
 
 CHINESE_FOLDER = "课堂资料"
 CHINESE_FILE = "说明.txt"
-
-
-@pytest.fixture
-def site(tmp_path, bin_dir):
-    return InstallSite(tmp_path / "install", bin_dir)
 
 
 def read_only(path):
@@ -99,21 +95,21 @@ def test_empty_and_unreadable_packages_are_deleted_and_change_nothing(site):
     assert site.tree() == ["keep.txt"]
 
 
-def test_damaged_entry_keeps_old_file_and_package(site):
-    python_zip(site.folder / "update.zip", [zip_entry("app.dll", b"new version " * 200, method=zipfile.ZIP_STORED),
-                                            zip_entry("other.txt", b"other new")])
+def test_damaged_entry_applies_nothing_removes_the_package_and_says_why(site):
+    python_zip(site.folder / "update.zip", [zip_entry("other.txt", b"other new"),
+                                            zip_entry("app.dll", b"new version " * 200, method=zipfile.ZIP_STORED)])
     data = bytearray((site.folder / "update.zip").read_bytes())
     at = data.index(b"new version")
     data[at:at + 3] = b"BAD"  # the stored data no longer matches its checksum
     (site.folder / "update.zip").write_bytes(bytes(data))
     (site.folder / "app.dll").write_text("old version")
 
-    site.run()
+    result = site.run(debugstr=True)
 
     assert (site.folder / "app.dll").read_text() == "old version"
-    assert (site.folder / "other.txt").read_text() == "other new"
-    assert (site.folder / "update.zip").exists()
-    assert site.tree() == ["app.dll", "other.txt", "update.zip"]
+    assert site.tree() == ["app.dll"], "nothing of the package, no staging files, the package removed"
+    assert any(r.endswith("update rejected, nothing applied, package removed: app.dll: checksum mismatch")
+               for r in result.debug), result.debug
 
 
 def test_traversal_names_never_leave_the_installation_folder(tmp_path, bin_dir):
@@ -143,22 +139,24 @@ def test_traversal_names_never_leave_the_installation_folder(tmp_path, bin_dir):
     assert not (site.folder / "update.zip").exists(), "refused names are not retried"
 
 
-def test_file_in_use_is_left_intact_and_applied_at_the_next_start(site, tools_dir):
+def test_file_held_past_the_wait_keeps_everything_old_until_the_next_start(site, tools_dir):
     (site.folder / "bin").mkdir()
     (site.folder / "bin" / "core.dll").write_text("old core")
     python_zip(site.folder / "update.zip", [zip_entry("bin/core.dll", b"new core"), zip_entry("bin/ui.dll", b"new ui")])
 
     with HeldFile(tools_dir, site.folder / "bin" / "core.dll"):
-        site.run()
+        result = site.run(debugstr=True)
         assert (site.folder / "bin" / "core.dll").read_text() == "old core"
-        assert (site.folder / "bin" / "ui.dll").read_text() == "new ui"
+        assert not (site.folder / "bin" / "ui.dll").exists(), "all or nothing"
         assert (site.folder / "update.zip").exists()
-    assert site.tree() == ["bin/", "bin/core.dll", "bin/ui.dll", "update.zip"], "no partial file is left"
+        assert any("package kept for the next start: bin/core.dll: file in use" in r for r in result.debug)
+    assert site.tree() == ["bin/", "bin/core.dll", "update.zip"], "no staging file is left"
 
     site.run()
 
     assert (site.folder / "bin" / "core.dll").read_text() == "new core"
-    assert not (site.folder / "update.zip").exists()
+    assert (site.folder / "bin" / "ui.dll").read_text() == "new ui"
+    assert site.tree() == ["bin/", "bin/core.dll", "bin/ui.dll"]
 
 
 @pytest.mark.parametrize("folder_name", ["install", "安装 Ωmega"])

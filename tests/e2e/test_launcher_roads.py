@@ -1,24 +1,12 @@
 """The launcher's two roads, against the stand-in client under Wine."""
 import shutil
-import subprocess
 
 import pytest
 
 from support import wine
-from support.launcher_roads import ClientRecord, ExitCodeOf, answer_prompt, prompt_windows, registered_command
+from support.launcher_roads import ExitCodeOf, answer_prompt, prompt_windows, register_site, registered_command
 from support.launcher_site import HeldFile, InstallSite
-
-
-@pytest.fixture
-def site(tmp_path, bin_dir):
-    return InstallSite(tmp_path / "install", bin_dir)
-
-
-@pytest.fixture
-def clients(tools_dir, tmp_path):
-    record = ClientRecord(tools_dir, tmp_path / "clients.record")
-    yield record
-    record.end_all()
+from support.launcher_fixtures import clients, site  # noqa: F401 (fixtures)
 
 
 @pytest.fixture
@@ -36,12 +24,6 @@ def run_with_prompt(site, clients, key, *args, debugstr=False):
     finally:
         result = run.finish(timeout=60)
     return result
-
-
-def register_site(site):
-    command = f'"{wine.windows_path(site.launcher)}" "%1"'
-    subprocess.run([wine.WINE, "reg", "add", r"HKCR\tavren\shell\open\command", "/ve", "/t", "REG_SZ", "/d", command,
-                    "/f"], env=wine.wine_env(), check=True, capture_output=True, timeout=60)
 
 
 @pytest.mark.parametrize("args,message", [

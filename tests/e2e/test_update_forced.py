@@ -25,10 +25,9 @@ def test_forced_update_installs_and_restarts_the_client(update_tree, update_www,
     notice = screen.find_window(TIPS_TITLE)
     assert notice, "the forced-update notice did not appear"
     skinned_shot(name + "-1-notice", notice)
-    # Centred over its owner, the client's main window, and kept on the
-    # screen. X shows the owner without the frame Wine draws itself, so its
-    # centre is known only to within the frame's size.
-    cx, cy, cw, ch = screen.geometry(client_window)
+    # Centred over its owner, the client's main window with its frame, and
+    # kept on the screen.
+    cx, cy, cw, ch = screen.outer_geometry(client_window)
     x, y, w, h = screen.geometry(notice)
     assert (w, h) == (310, 100)
     assert abs(x - max(0, cx + cw // 2 - 155)) <= 16 and abs(y - max(0, cy + ch // 2 - 50)) <= 16

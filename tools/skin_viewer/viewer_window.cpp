@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "skin/markup/utf16_text.h"
+#include "skin/toolkit/gdi_handles.h"
 #include "skin/toolkit/skin_label.h"
 
 namespace {
@@ -50,9 +51,8 @@ int CViewerWnd::MissingGlyphs(const std::wstring& name) {
   const std::wstring text = label->GetText();
   std::vector<WORD> glyphs(text.size());
   const HDC dc = manager_.GetPaintDC();
-  const HGDIOBJ old = ::SelectObject(dc, manager_.GetFont(label->GetFont()));
+  const skin::SelectedObject font(dc, manager_.GetFont(label->GetFont()));
   ::GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-  ::SelectObject(dc, old);
   int missing = 0;
   for (WORD glyph : glyphs) missing += glyph == 0xFFFF ? 1 : 0;
   return missing;

@@ -1,7 +1,9 @@
 // Process entry of Updater.exe.
+#include "crash/field_diagnostics.h"
 #include "updater/app/UpdaterApp.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLineTail, int) {
+  crash::StartFieldDiagnostics(L"updater");
   try {
     return UpdaterEntry(instance, commandLineTail);
   } catch (...) {

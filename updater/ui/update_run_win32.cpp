@@ -37,10 +37,10 @@ void RunUpdateWindows(const ZipConf& conf, const UpdateRunHooks& hooks) {
     if (hooks.closeClient) hooks.closeClient();
   }
   CUpdaterWnd window(hooks.makeJob);
-  window.Show(false);
+  window.Show(WindowShow::Hide);
   PlaceInCorner(window.GetHWND());
   window.StartUpdate(conf);
-  window.Show(true, true);
+  window.Show(WindowShow::Activate);
   ::SetActiveWindow(window.GetHWND());
   ::SetForegroundWindow(window.GetHWND());
   CSkinManager::RunMessageLoop();

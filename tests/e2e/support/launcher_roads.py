@@ -3,7 +3,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from support import wine
+from support import screen, wine
 from support.standin import StandinClient
 
 PROMPT_CAPTION = "提示"
@@ -75,7 +75,7 @@ def answer_prompt(key, timeout=20.0, attempts=5):
     windows = wine.wait_for(prompt_windows, timeout=timeout)
     assert windows, "the launcher asked nothing"
     for _ in range(attempts):
-        subprocess.run(["xdotool", "key", "--window", windows[0], key], check=True, timeout=10)
+        screen.keys(windows[0], key)
         if wine.wait_for(lambda: windows[0] not in prompt_windows(), timeout=3):
             return
     raise AssertionError("the question stayed open")
@@ -102,6 +102,13 @@ class ExitCodeOf:
 
     def stop(self):
         wine.stop(self.proc)
+
+
+def register_site(site):
+    """Points the scheme at the launcher of `site`, as the launcher itself would."""
+    command = f'"{wine.windows_path(site.launcher)}" "%1"'
+    subprocess.run([wine.WINE, "reg", "add", r"HKCR\tavren\shell\open\command", "/ve", "/t", "REG_SZ", "/d", command,
+                    "/f"], env=wine.wine_env(), check=True, capture_output=True, timeout=60)
 
 
 def registered_command():

@@ -9,6 +9,7 @@ from pathlib import Path
 from support import wine
 
 LAUNCHER = "TAVRENLaunch.exe"
+LOGS = "logs"  # the launcher's log file, written on every run
 
 
 class InstallSite:
@@ -35,12 +36,12 @@ class InstallSite:
 
     def tree(self, below=None):
         """Files and folders below the site (or `below`), relative, sorted,
-        without the launcher itself."""
+        without the launcher itself and its logs."""
         base = Path(below) if below else self.folder
         found = []
         for path in sorted(base.rglob("*")):
             relative = path.relative_to(base).as_posix()
-            if relative != LAUNCHER:
+            if relative != LAUNCHER and relative.split("/")[0] != LOGS:
                 found.append(relative + ("/" if path.is_dir() else ""))
         return found
 

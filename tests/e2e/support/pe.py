@@ -1,4 +1,5 @@
 """Reads what a Windows program file declares: imported DLLs and resources."""
+import re
 import struct
 import subprocess
 
@@ -11,6 +12,20 @@ def imported_dlls(exe, objdump="i686-w64-mingw32-objdump"):
     """Names of the DLLs the program imports, lower case."""
     out = subprocess.run([objdump, "-p", str(exe)], capture_output=True, text=True, check=True).stdout
     return sorted({line.split(":", 1)[1].strip().lower() for line in out.splitlines() if "DLL Name:" in line})
+
+
+def exports(dll, objdump):
+    """{exported name: its address relative to the image base}."""
+    out = subprocess.run([objdump, "-p", str(dll)], capture_output=True, text=True, check=True).stdout
+    addresses = re.findall(r"^\s*\[\s*(\d+)\] \+base\[\s*\d+\]\s+([0-9a-fA-F]+) Export RVA", out, re.M)
+    names = re.findall(r"^\s*\[\s*(\d+)\] (\S+)$", out.split("[Ordinal/Name Pointer] Table", 1)[-1], re.M)
+    rva = {int(index): int(value, 16) for index, value in addresses}
+    return {name: rva[int(index)] for index, name in names}
+
+
+def image_base(path, objdump):
+    out = subprocess.run([objdump, "-p", str(path)], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"^ImageBase\s+([0-9a-fA-F]+)", out, re.M).group(1), 16)
 
 
 def resources(exe):
@@ -51,3 +66,42 @@ def resources(exe):
                 rva, size = struct.unpack_from("<II", data, base + leaf)
                 found[(type_id, name_id)] = data[offset_of(rva):offset_of(rva) + size]
     return found
+
+
+RT_VERSION = 16
+
+
+def _version_block(data, offset):
+    """(key, value bytes, children offsets range, end) of one version block."""
+    length, value_length, kind = struct.unpack_from("<HHH", data, offset)
+    key_end = offset + 6
+    while data[key_end:key_end + 2] != b"\0\0":
+        key_end += 2
+    key = data[offset + 6:key_end].decode("utf-16-le")
+    value_start = (key_end + 2 + 3) & ~3
+    value_size = value_length * 2 if kind == 1 else value_length
+    children = (value_start + value_size + 3) & ~3
+    return key, data[value_start:value_start + value_size], children, offset + length
+
+
+def version_info(exe):
+    """(file version tuple, {string name: text}) from the VS_VERSION_INFO resource."""
+    data = resources(exe)[(RT_VERSION, 1)]
+    key, fixed, children, end = _version_block(data, 0)
+    assert key == "VS_VERSION_INFO"
+    signature, _, ms, ls = struct.unpack_from("<IIII", fixed, 0)
+    assert signature == 0xFEEF04BD
+    version = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    strings = {}
+
+    def walk(offset, stop, depth):
+        while offset < stop:
+            name, value, inner, after = _version_block(data, offset)
+            if depth == 2:
+                strings[name] = value.decode("utf-16-le").rstrip("\0")
+            elif name == "StringFileInfo" or depth == 1:
+                walk(inner, after, depth + 1)
+            offset = (after + 3) & ~3
+
+    walk(children, end, 0)
+    return version, strings

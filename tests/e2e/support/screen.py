@@ -39,13 +39,29 @@ def window_gone(title, timeout=10.0):
 
 
 def geometry(window):
-    """(x, y, width, height) of an X window on the screen."""
-    values = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """(x, y, width, height) of an X window on the screen. (xdotool counts a
+    window manager's frame twice in the position; xwininfo does not.)"""
+    out = subprocess.run(["xwininfo", "-id", str(window)], capture_output=True, text=True, check=False).stdout
+    values = dict(re.findall(r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", out, re.M))
+    if len(values) < 4:
+        raise AssertionError(f"window {window} is gone")
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+            int(values["Height"]))
+
+
+def outer_geometry(window):
+    """The geometry with the frame a window manager drew around the window,
+    which is what Windows counts as the window's rectangle."""
+    x, y, width, height = geometry(window)
+    out = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], capture_output=True, text=True,
+                         check=False).stdout
+    m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+    left, right, top, bottom = map(int, m.groups()) if m else (0, 0, 0, 0)
+    return x - left, y - top, width + left + right, height + top + bottom
 
 
 def focus(window):
-    """Gives the window the keyboard: there is no window manager to do it."""
+    """Gives the window the keyboard, as a click on it would."""
     xdotool("windowfocus", "--sync", window)
 
 

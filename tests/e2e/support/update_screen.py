@@ -5,7 +5,7 @@ import re
 import subprocess
 from pathlib import Path
 
-from support import wine
+from support import screen, wine
 
 ROOT = Path(__file__).resolve().parents[3]
 ARTIFACTS = ROOT / "build" / "test-artifacts" / "update"
@@ -35,17 +35,9 @@ def window_gone(window_id, timeout=20.0):
     return wine.wait_for(gone, timeout=timeout, interval=0.1)
 
 
-def geometry(window_id):
-    """(x, y, width, height) of the window on the screen."""
-    out = _xdotool("getwindowgeometry", "--shell", window_id)
-    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
-def key(window_id, name):
-    """Focuses the window, then presses the key as the keyboard would."""
-    _xdotool("windowfocus", "--sync", window_id)
-    _xdotool("key", name)
+geometry = screen.geometry
+outer_geometry = screen.outer_geometry
+key = screen.keys
 
 
 def click(window_id, x, y):

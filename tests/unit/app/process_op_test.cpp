@@ -2,6 +2,8 @@
 // under the client's names. These tests hold the "client_processes" lock, so
 // no other test starts or ends client processes meanwhile.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
 
 #include <memory>
 #include <string>
@@ -13,6 +15,12 @@
 namespace {
 
 constexpr DWORD kEndedWithinMs = 5000;
+
+// The snapshot walk states the entry's size to the system: 556 bytes in the
+// shipped 32-bit programs, 568 in a 64-bit build.
+TEST(ProcessEntry, HasTheSizeTheSystemExpectsForThisBuild) {
+  EXPECT_EQ(sizeof(PROCESSENTRY32W), sizeof(void*) == 4 ? 556u : 568u);
+}
 
 TEST(FindProcessByName, MatchesTheExecutableFileNameWithoutRegardToAsciiCase) {
   const struct {

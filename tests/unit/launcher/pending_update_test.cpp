@@ -57,7 +57,7 @@ TEST_P(PendingUpdateTest, PromoteKeepsThePackageInTempWhenTheCopyFails) {
   EXPECT_EQ(ReadFileText(install_ / "update.zip"), "older package");
 }
 
-TEST_P(PendingUpdateTest, UnpackDeletesThePackageOnlyWhenNothingIsLeftToRetry) {
+TEST_P(PendingUpdateTest, UnpackAppliesAllOrNothingAndKeepsThePackageOnlyForAnotherTry) {
   unpack_test::WriteZip(install_ / "update.zip", {{"bin/app.dll", "v2"}, {"../outside.txt", "refused"}});
   UnpackUpdatePackage(install_.wstring());
   EXPECT_EQ(ReadFileText(install_ / "bin" / "app.dll"), "v2");
@@ -70,12 +70,20 @@ TEST_P(PendingUpdateTest, UnpackDeletesThePackageOnlyWhenNothingIsLeftToRetry) {
   UnpackUpdatePackage(install_.wstring());
   CloseHandle(held);
   EXPECT_EQ(ReadFileText(install_ / "bin" / "app.dll"), "v2");
-  EXPECT_EQ(ReadFileText(install_ / "readme.txt"), "v3");
+  EXPECT_FALSE(fs::exists(install_ / "readme.txt")) << "all or nothing";
   EXPECT_TRUE(fs::exists(install_ / "update.zip")) << "kept for the next start";
 
   UnpackUpdatePackage(install_.wstring() + L"\\");
   EXPECT_EQ(ReadFileText(install_ / "bin" / "app.dll"), "v3");
+  EXPECT_EQ(ReadFileText(install_ / "readme.txt"), "v3");
   EXPECT_FALSE(fs::exists(install_ / "update.zip"));
+
+  unpack_test::FixtureEntry damaged{"readme.txt", "v4 with a bad checksum"};
+  damaged.wrongChecksum = true;
+  unpack_test::WriteZip(install_ / "update.zip", {{"bin/app.dll", "v4"}, damaged});
+  UnpackUpdatePackage(install_.wstring());
+  EXPECT_EQ(ReadFileText(install_ / "bin" / "app.dll"), "v3");
+  EXPECT_FALSE(fs::exists(install_ / "update.zip")) << "a corrupt package cannot get better";
 }
 
 TEST_P(PendingUpdateTest, UnreadableAndEmptyPackagesAreDeleted) {

@@ -33,6 +33,26 @@ TEST(SchemeRemainder, TakesEverythingAfterTheFirstExactPrefix) {
   }
 }
 
+TEST(IsOneArgument, RefusesQuotesBeforeTheEndAndControlCharacters) {
+  const std::pair<const wchar_t*, bool> cases[] = {
+      {L"room?id=1", true},
+      {L"room?id=1\"", true},  // the registered command's closing quote
+      {L"a b c", true},
+      {L"", true},
+      {L"\"", true},
+      {L"\u8BFE\u5802?id=1", true},
+      {L"room\" --evil \"x", false},
+      {L"room\"\"", false},
+      {L"\"room", false},
+      {L"room\t--evil", false},
+      {L"room\n", false},
+      {L"room\x7F", false},
+      {L"room\x85", false},
+      {L"room\x01\"", false},
+  };
+  for (const auto& [remainder, one] : cases) EXPECT_EQ(IsOneArgument(remainder), one) << remainder;
+}
+
 TEST(OpenCommand, QuotesThePathAndTheArgument) {
   EXPECT_EQ(FormatOpenCommand(L"C:\\Apps\\T\\TAVRENLaunch.exe"), L"\"C:\\Apps\\T\\TAVRENLaunch.exe\" \"%1\"");
 }

@@ -95,7 +95,7 @@ TEST(LogRecord, RemembersItsCallSite) {
 TEST(Sinks, FilterPassesLevelsFromItsLowestOn) {
   std::ostringstream out;
   qlog::OstreamLogger target(out);
-  qlog::FilteringLogger filter(qlog::kWarn, &target, false);
+  qlog::FilteringLogger filter(qlog::kWarn, &target);
   qlog::LogData info(qlog::kInfo, 1, "f", 0);
   info.stream << "info";
   info.Terminate();
@@ -106,7 +106,7 @@ TEST(Sinks, FilterPassesLevelsFromItsLowestOn) {
   EXPECT_TRUE(filter.deliver(error));
   EXPECT_EQ(out.str(), "error\n");
 
-  qlog::FilteringLogger noTarget(0, nullptr, false);
+  qlog::FilteringLogger noTarget(0, nullptr);
   EXPECT_FALSE(noTarget.deliver(error));
 }
 

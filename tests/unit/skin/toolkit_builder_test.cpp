@@ -114,6 +114,32 @@ TEST(SkinBuilder, FontsNeedAnIdAndAFace) {
   EXPECT_GT(manager.GetFontHeight(1), manager.GetFontHeight(-1));
 }
 
+TEST(SkinBuilder, FontFlagsEachReachTheirOwnPartOfTheFont) {
+  TestWindow window(
+      L"<Window size=\"100,50\">"
+      L"<Font id=\"1\" name=\"Tahoma\" size=\"12\"/>"
+      L"<Font id=\"2\" name=\"Tahoma\" size=\"12\" underline=\"true\"/>"
+      L"<Font id=\"3\" name=\"Tahoma\" size=\"12\" italic=\"True\"/>"
+      L"<Font id=\"4\" name=\"Tahoma\" size=\"12\" bold=\"true\" underline=\"true\" italic=\"true\"/>"
+      L"<Font id=\"5\" name=\"Tahoma\" size=\"12\" bold=\"true\" bold=\"false\"/>"
+      L"<HorizontalLayout/></Window>");
+  ASSERT_NE(window.Open(), nullptr);
+  LOGFONTW plain{};
+  ::GetObjectW(window.Manager().GetFont(1), sizeof(plain), &plain);
+  const struct {
+    int id;
+    bool bold, underline, italic;
+  } cases[] = {{1, false, false, false}, {2, false, true, false}, {3, false, false, true},
+               {4, true, true, true},    {5, false, false, false}};  // the last value of a flag counts
+  for (const auto& c : cases) {
+    LOGFONTW lf{};
+    ::GetObjectW(window.Manager().GetFont(c.id), sizeof(lf), &lf);
+    EXPECT_EQ(lf.lfWeight, plain.lfWeight + (c.bold ? FW_BOLD : 0)) << c.id;
+    EXPECT_EQ(lf.lfUnderline != 0, c.underline) << c.id;
+    EXPECT_EQ(lf.lfItalic != 0, c.italic) << c.id;
+  }
+}
+
 TEST(SkinBuilder, DefaultFontReplacesTheManagersDefault) {
   TestWindow window(L"<Window><Font id=\"4\" name=\"Tahoma\" size=\"25\" default=\"true\"/><HorizontalLayout/></Window>");
   ASSERT_NE(window.Open(), nullptr);

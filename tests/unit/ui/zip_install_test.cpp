@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "log/log_level.h"
+#include "tests/unit/scratch_folder.h"
 #include "tests/unit/ui/captured_records.h"
 #include "updater/install/zip_downloader.h"
 #include "updater/install/zip_installer.h"
@@ -56,23 +57,6 @@ struct FakeSystem {
     };
     return s;
   }
-};
-
-class ScratchFolder {
- public:
-  ScratchFolder() : path_(fs::temp_directory_path() / ("zip_install_test_" + std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
 };
 
 ZipConf ConfFor(const fs::path& root, int forced, const std::wstring& pageCallParam) {
@@ -126,7 +110,7 @@ TEST(DoInstall, ClosesTheClientUntilItIsGoneThenHandsOver) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchFolder root;
+    ScratchFolder root("zip_install_test");
     FakeSystem system;
     system.clientLooksLeft = c.clientLooks;
     RunInstall(ConfFor(root.path(), c.forced, L"page=1"), system);
@@ -139,14 +123,14 @@ TEST(DoInstall, ClosesTheClientUntilItIsGoneThenHandsOver) {
 }
 
 TEST(DoInstall, EmptyPageParametersStartTheLauncherWithAnEmptyLine) {
-  ScratchFolder root;
+  ScratchFolder root("zip_install_test");
   FakeSystem system;
   RunInstall(ConfFor(root.path(), 0, L""), system);
   EXPECT_THAT(system.events, ElementsAre("launch window", "start TAVRENLaunch.exe with "));
 }
 
 TEST(DoInstall, PageParametersReachTheLauncherUnchanged) {
-  ScratchFolder root;
+  ScratchFolder root("zip_install_test");
   FakeSystem system;
   const std::wstring parameters = L"tavren://class?room=\u8bfe\u5802&name=\"a b\"";
   RunInstall(ConfFor(root.path(), 0, parameters), system);
@@ -154,7 +138,7 @@ TEST(DoInstall, PageParametersReachTheLauncherUnchanged) {
 }
 
 TEST(DoInstall, LaunchesNothingWhenTheJobSaysNot) {
-  ScratchFolder root;
+  ScratchFolder root("zip_install_test");
   FakeSystem system;
   ZipConf conf = ConfFor(root.path(), 1, L"p");
   conf.launchAfterInstall = false;
@@ -163,7 +147,7 @@ TEST(DoInstall, LaunchesNothingWhenTheJobSaysNot) {
 }
 
 TEST(DoInstall, ForcedInstallCreatesMissingFoldersBeforeUnpacking) {
-  ScratchFolder root;
+  ScratchFolder root("zip_install_test");
   FakeSystem system;
   ZipConf conf = ConfFor(root.path(), 1, L"p");
   conf.clientDic = root.path() / "new" / "nested" / "";
@@ -174,7 +158,7 @@ TEST(DoInstall, ForcedInstallCreatesMissingFoldersBeforeUnpacking) {
 
 // Folder names outside the ANSI code page reach the unpacker unchanged.
 TEST(DoInstall, ForcedInstallKeepsWideFolderNames) {
-  ScratchFolder root;
+  ScratchFolder root("zip_install_test");
   FakeSystem system;
   ZipConf conf = ConfFor(root.path(), 1, L"p");
   conf.zipPath = root.path() / fs::u8path(u8"\u8bfe\u5802") / "temp" / "update.zip";
@@ -191,7 +175,7 @@ TEST(DoInstall, ForcedInstallKeepsWideFolderNames) {
 TEST(DoInstall, ForcedInstallGivesUpAfterTheRetryWindow) {
   for (const std::uint32_t start : {0u, 0xFFFF0000u}) {
     SCOPED_TRACE(start);
-    ScratchFolder root;
+    ScratchFolder root("zip_install_test");
     std::ofstream(root.path() / "blocker") << "x";
     FakeSystem system;
     system.now = start;

@@ -30,6 +30,13 @@ struct CleanCase {
   std::u16string cleaned;
 };
 
+TEST(EncodeUtf8, GivesBackWhatDecodeUtf8Read) {
+  for (const std::string bytes : {"dir/file.txt", "\xE8\xAF\xBE\xE5\xA0\x82/\xE6\x96\x87.txt", "\xF0\x9F\x98\x80", ""}) {
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8(bytes)), bytes);
+  }
+  EXPECT_EQ(EncodeUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b") << "an unpaired surrogate";
+}
+
 TEST(CleanEntryName, DropsDrivesLeadingSeparatorsAndParentSteps) {
   const CleanCase cases[] = {
       {u"a/b/c.txt", u"a/b/c.txt"},
@@ -54,6 +61,7 @@ TEST(SafeComponents, SplitsPlainNames) {
   EXPECT_EQ(SafeComponents(u"课堂/文件.txt"), (std::vector<WideName>{u"课堂", u"文件.txt"}));
   EXPECT_EQ(SafeComponents(u"..a/b..c/.hidden"), (std::vector<WideName>{u"..a", u"b..c", u".hidden"}));
   EXPECT_EQ(SafeComponents(u"console/com10/lpt.txt"), (std::vector<WideName>{u"console", u"com10", u"lpt.txt"}));
+  EXPECT_EQ(SafeComponents(u"COM\u2074/a.~stage.txt"), (std::vector<WideName>{u"COM\u2074", u"a.~stage.txt"}));
 }
 
 TEST(SafeComponents, RefusesNamesThatCouldLeaveTheRootOrAreNoPlainNames) {
@@ -62,6 +70,9 @@ TEST(SafeComponents, RefusesNamesThatCouldLeaveTheRootOrAreNoPlainNames) {
       u"a/.. /b",      u"a/. ./b",       u"x:stream",     u"a/C:/b",        u"file.txt:Zone.Identifier",
       u"CON",          u"nul.txt",       u"a/Com1.log",   u"LPT9",          u"aux .txt", u"conin$",
       u"a\x01" u"b",   u"what?",         u"star*",        u"pipe|x",        u"q\"uote",  u"<a>",
+      u"COM\u00B9",    u"lpt\u00B2.txt", u"a/Com\u00B3",  u"LPT\u00B9 .x",
+      // the apply's own files
+      u"a.dll.~stage", u"a.dll.1.~aside", u"update.~journal", u"x.~STAGE", u"x.~stage.",
   };
   for (const auto& name : refused) EXPECT_FALSE(SafeComponents(name).has_value()) << std::string(name.begin(), name.end());
 }

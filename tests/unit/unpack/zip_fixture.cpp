@@ -75,6 +75,42 @@ std::vector<unsigned char> ZipBytes(const std::vector<FixtureEntry>& entries) {
   return std::vector<unsigned char>(text.begin(), text.end());
 }
 
+namespace {
+
+void Put(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int k = 0; k < width; ++k) bytes.at(at + k) = static_cast<unsigned char>(value >> (8 * k));
+}
+
+std::uint32_t Get(const std::vector<unsigned char>& bytes, std::size_t at, int width) {
+  std::uint32_t value = 0;
+  for (int k = 0; k < width; ++k) value |= static_cast<std::uint32_t>(bytes.at(at + k)) << (8 * k);
+  return value;
+}
+
+// Field offsets in the central header; the local header has each 2 bytes
+// earlier, from the flags on.
+void PatchFields(std::vector<unsigned char>& bytes, std::size_t header, std::size_t shift, const EntryPatch& patch) {
+  if (patch.flags) Put(bytes, header + 8 - shift, *patch.flags, 2);
+  if (patch.method) Put(bytes, header + 10 - shift, *patch.method, 2);
+  if (patch.crc) Put(bytes, header + 16 - shift, *patch.crc, 4);
+  if (patch.compressedSize) Put(bytes, header + 20 - shift, *patch.compressedSize, 4);
+  if (patch.size) Put(bytes, header + 24 - shift, *patch.size, 4);
+}
+
+}  // namespace
+
+void PatchEntry(std::vector<unsigned char>& zip, const std::string& name, const EntryPatch& patch) {
+  const std::string text(zip.begin(), zip.end());
+  for (std::size_t at = text.find("PK\x01\x02"); at != std::string::npos; at = text.find("PK\x01\x02", at + 4)) {
+    const std::size_t nameLength = Get(zip, at + 28, 2);
+    if (text.compare(at + 46, nameLength, name) != 0 || nameLength != name.size()) continue;
+    PatchFields(zip, at, 0, patch);
+    PatchFields(zip, Get(zip, at + 42, 4), 2, patch);
+    return;
+  }
+  throw std::runtime_error("no entry " + name);
+}
+
 std::string ReadFileText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ std::string ExtendedTimestampBlock(unsigned char flags, const std::vector<std::i
 
 void WriteZip(const std::filesystem::path& path, const std::vector<FixtureEntry>& entries);
 std::vector<unsigned char> ZipBytes(const std::vector<FixtureEntry>& entries);
+
+// Header fields a test may spoil; each is written to both the local and the
+// central header of the entry, so the two still agree.
+struct EntryPatch {
+  std::optional<std::uint16_t> flags;
+  std::optional<std::uint16_t> method;
+  std::optional<std::uint32_t> crc;
+  std::optional<std::uint32_t> compressedSize;
+  std::optional<std::uint32_t> size;
+};
+
+// Rewrites the headers of the entry named `name`; throws when there is none.
+void PatchEntry(std::vector<unsigned char>& zip, const std::string& name, const EntryPatch& patch);
 
 std::string ReadFileText(const std::filesystem::path& path);
 void WriteFileText(const std::filesystem::path& path, const std::string& text);

@@ -1,0 +1,78 @@
+#include "log/file_logger.h"
+
+#include <chrono>
+#include <utility>
+
+namespace qlog {
+
+namespace {
+
+constexpr std::chrono::milliseconds kLockWait{200};
+
+// Creates every missing level of `folder`; what cannot be created shows when
+// the file is opened.
+void CreateFolders(const std::wstring& folder) {
+  for (std::size_t end = folder.find_first_of(L"\\/", 1); end != std::wstring::npos;
+       end = folder.find_first_of(L"\\/", end + 1)) {
+    CreateDirectoryW(folder.substr(0, end).c_str(), nullptr);
+  }
+}
+
+}  // namespace
+
+std::string TextAsUtf8(const char* text, std::size_t length, UINT codePage) {
+  if (codePage == CP_UTF8) return std::string(text, length);
+  const int narrowLength = static_cast<int>(length);
+  const int wideLength = MultiByteToWideChar(codePage, 0, text, narrowLength, nullptr, 0);
+  if (wideLength <= 0) return std::string(text, length);
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  MultiByteToWideChar(codePage, 0, text, narrowLength, wide.data(), wideLength);
+  const int utf8Length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (utf8Length <= 0) return std::string(text, length);
+  std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr, nullptr);
+  return utf8;
+}
+
+FileLogger::FileLogger(std::vector<std::wstring> folders, std::wstring fileName, UINT codePage,
+                       std::uint64_t maxBytes)
+    : folders_(std::move(folders)), fileName_(std::move(fileName)), codePage_(codePage), maxBytes_(maxBytes) {}
+
+bool FileLogger::deliver(LogData& record) {
+  try {
+    std::unique_lock<std::timed_mutex> lock(lock_, kLockWait);
+    if (!lock.owns_lock()) return true;
+    if (RotatingFile* file = ChosenFile()) file->Append(TextAsUtf8(record.text(), record.length(), codePage_));
+  } catch (...) {
+    // Out of memory: the record is lost, the program goes on.
+  }
+  return true;
+}
+
+std::wstring FileLogger::Folder() {
+  // Once chosen the folder never changes; a crash handler reads it without
+  // waiting for a record that its own thread may have left half written.
+  if (chosen_.load(std::memory_order_acquire)) return folder_;
+  std::unique_lock<std::timed_mutex> lock(lock_, kLockWait);
+  if (!lock.owns_lock()) return {};
+  ChosenFile();
+  return folder_;
+}
+
+RotatingFile* FileLogger::ChosenFile() {
+  if (!chosen_.load(std::memory_order_relaxed)) {
+    for (const std::wstring& folder : folders_) {
+      CreateFolders(folder);
+      file_.emplace(folder + fileName_, maxBytes_);
+      if (file_->CanAppend()) {
+        folder_ = folder;
+        break;
+      }
+      file_.reset();
+    }
+    chosen_.store(true, std::memory_order_release);
+  }
+  return file_ ? &*file_ : nullptr;
+}
+
+}  // namespace qlog

@@ -1,0 +1,43 @@
+#include "log/program_paths.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+namespace qlog {
+
+namespace {
+constexpr DWORD kLongestPath = 32768;
+constexpr wchar_t kLogFolderName[] = L"logs\\";
+constexpr wchar_t kProductName[] = L"" PRODUCT_NAME;
+}  // namespace
+
+std::wstring ProgramFilePath() {
+  std::wstring path(kLongestPath, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), kLongestPath);
+  if (length == 0 || length >= kLongestPath) return {};
+  path.resize(length);
+  return path;
+}
+
+std::wstring ProgramFolderAbove(int levelsUp) {
+  std::wstring folder = ProgramFilePath();
+  for (int level = 0; level <= levelsUp; ++level) {
+    if (!folder.empty() && level > 0) folder.pop_back();  // the separator of the folder below
+    const std::size_t separator = folder.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return {};
+    folder.resize(separator + 1);
+  }
+  return folder;
+}
+
+std::vector<std::wstring> LogFolders(const std::wstring& installationFolder) {
+  std::vector<std::wstring> folders;
+  if (!installationFolder.empty()) folders.push_back(installationFolder + kLogFolderName);
+  wchar_t localAppData[MAX_PATH] = {};
+  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData))) {
+    folders.push_back(std::wstring(localAppData) + L"\\" + kProductName + L"\\" + kLogFolderName);
+  }
+  return folders;
+}
+
+}  // namespace qlog
