@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -74,4 +75,5 @@ class CHttpDownload {
   const TransferSettings settings_;
   TransferControl control_;
   ProxyRoute route_;  // of the current attempt
+  std::map<std::string, ProxyRoute> routes_;  // found so far, by address
 };

@@ -33,10 +33,14 @@ const char* WhyRefused(RedirectVerdict verdict) {
 }  // namespace
 
 ProxyRoute CHttpDownload::FindRoute(const HttpAddress& address, std::chrono::steady_clock::time_point deadline) {
+  // Automatic detection may take seconds each time: once per address is enough.
+  const std::string url = AbsoluteUrl(address);
+  if (const auto known = routes_.find(url); known != routes_.end()) return known->second;
   AbandonableCall<ProxyRoute> lookup([find = settings_.findProxy, address] { return find(address); });
   ConnectionSet::Member member(control_.connections, lookup);
   const std::optional<ProxyRoute> route = lookup.WaitUntil(deadline);
   if (!route) throw std::runtime_error("no answer from the proxy settings");
+  routes_[url] = *route;
   return *route;
 }
 

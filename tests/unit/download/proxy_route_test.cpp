@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/steady_event.h"
 #include "scripted_server.h"
@@ -47,6 +48,30 @@ TEST(ThroughAProxy, PlainRequestsNameTheWholeAddressAndReachThePackage) {
     EXPECT_EQ(request.rfind("GET http://origin.invalid:81/dir/p.zip HTTP/1.1\r\nHost: origin.invalid:81\r\n", 0), 0u)
         << request;
   }
+}
+
+// Automatic detection can take seconds: each address is looked up once.
+TEST(ThroughAProxy, EachAddressIsLookedUpOnce) {
+  ScriptedServer proxy([](ScriptedExchange& e) {
+    if (e.Request().rfind("GET http://origin.invalid/a ", 0) == 0) return scripts::Answer(e, 302, "Location: /b\r\n");
+    scripts::Answer(e, 200, "Content-Length: 5\r\n");
+  });
+  TransferSettings settings = ThroughProxyAt(proxy.Host());
+  std::vector<std::string> lookups;
+  settings.findProxy = [find = settings.findProxy, &lookups](const HttpAddress& address) {
+    lookups.push_back(AbsoluteUrl(address));
+    return find(address);
+  };
+  TempFolder folder;
+  CHttpDownload http(folder.JobFolder(), settings);
+  DownloadState state;
+  HttpAddress address = *ParseHttpAddress("http://origin.invalid/a");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(http.GetContentLength(address, state), download_result::kProbeRedirected);
+  EXPECT_EQ(http.GetContentLength(address, state), 5);
+  EXPECT_EQ(http.GetContentLength(address, state), 5);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(lookups, (std::vector<std::string>{"http://origin.invalid/a", "http://origin.invalid/b"}));
 }
 
 TEST(OpenTunnel, AsksForTheServerAndTakesOnlyATwoHundred) {
