@@ -30,11 +30,11 @@ class MergeWriter {
       if (!front) return false;
       front.seekg(static_cast<std::streamoff>(digested_));
       for (std::uint64_t at = digested_; at < position_;) {
-        std::vector<char>& block = NextBlock();
+        std::vector<char>& block = FreeBlock();
         front.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(block.size(), position_ - at)));
         const auto count = static_cast<std::size_t>(front.gcount());
         if (count == 0) return false;
-        Digest(at, block.data(), count);
+        if (Digest(at, block.data(), count)) BlockHandedOver();
         at += count;
       }
     }
@@ -49,14 +49,14 @@ class MergeWriter {
     std::uint64_t left = range.end - range.start;
     bool placed = false;
     while (left > 0) {
-      std::vector<char>& block = NextBlock();
+      std::vector<char>& block = FreeBlock();
       part.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(block.size(), left)));
       const auto count = static_cast<std::size_t>(part.gcount());
       if (count == 0) break;
       // Like a seek past the end: the gap is only there once bytes follow it.
       if (!placed) FillTo(range.start);
       placed = true;
-      Write(block.data(), count);
+      if (Write(block.data(), count)) BlockHandedOver();
       left -= count;
     }
     return !part.bad() && target_.good();
@@ -70,11 +70,10 @@ class MergeWriter {
   }
 
  private:
-  // The other block may still be being digested; this one is free.
-  std::vector<char>& NextBlock() {
-    next_ ^= 1;
-    return blocks_[next_];
-  }
+  // The other block may still be being digested; this one is not.
+  std::vector<char>& FreeBlock() { return blocks_[free_]; }
+  // The free block went to the digest: the other one is free now.
+  void BlockHandedOver() { free_ ^= 1; }
 
   void FillTo(std::uint64_t offset) {
     static const std::vector<char> zeros(kBlockSize);
@@ -83,17 +82,20 @@ class MergeWriter {
     }
   }
 
-  void Write(const char* data, std::size_t count) {
+  // True when the bytes went to the digest, which then holds on to them.
+  bool Write(const char* data, std::size_t count) {
     target_.write(data, static_cast<std::streamsize>(count));
-    Digest(position_, data, count);
+    const bool handed = Digest(position_, data, count);
     position_ += count;
+    return handed;
   }
 
   // Bytes at package offset `at`; those the follower read are skipped.
-  void Digest(std::uint64_t at, const char* data, std::size_t count) {
-    if (at + count <= digested_) return;
+  bool Digest(std::uint64_t at, const char* data, std::size_t count) {
+    if (at + count <= digested_) return false;
     const std::size_t seen = at < digested_ ? static_cast<std::size_t>(digested_ - at) : 0;
     digest_.Add(data + seen, count - seen);
+    return true;
   }
 
   const fs::path jobFile_;
@@ -102,7 +104,7 @@ class MergeWriter {
   BackgroundDigest digest_;
   std::ofstream target_;
   std::vector<char> blocks_[2] = {std::vector<char>(kBlockSize), std::vector<char>(kBlockSize)};
-  int next_ = 0;
+  int free_ = 0;
 };
 
 // Part 0 becomes the target, cut to its segment: its bytes are not copied.
