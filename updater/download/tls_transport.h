@@ -9,3 +9,8 @@
 #include "updater/download/transport.h"
 
 std::unique_ptr<Transport> MakeTlsTransport();
+
+// Opens the system's certificate store and builds one chain, which the first
+// check of a server would otherwise pay for (some 300 ms under Wine, which
+// reads the host's roots then). Safe on any thread, at any time.
+void PrepareCertificateChecks();

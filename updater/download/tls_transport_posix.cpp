@@ -17,3 +17,5 @@ class UnavailableTls : public TcpTransport {
 }  // namespace
 
 std::unique_ptr<Transport> MakeTlsTransport() { return std::make_unique<UnavailableTls>(); }
+
+void PrepareCertificateChecks() {}

@@ -294,3 +294,18 @@ class SchannelTransport final : public Transport {
 }  // namespace
 
 std::unique_ptr<Transport> MakeTlsTransport() { return std::make_unique<SchannelTransport>(); }
+
+void PrepareCertificateChecks() {
+  const HCERTSTORE roots = ::CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+  if (!roots) return;
+  if (const CERT_CONTEXT* any = ::CertEnumCertificatesInStore(roots, nullptr)) {
+    CERT_CHAIN_PARA chainPara{};
+    chainPara.cbSize = sizeof chainPara;
+    const CERT_CHAIN_CONTEXT* chain = nullptr;
+    if (::CertGetCertificateChain(nullptr, any, nullptr, nullptr, &chainPara, 0, nullptr, &chain)) {
+      ::CertFreeCertificateChain(chain);
+    }
+    ::CertFreeCertificateContext(any);
+  }
+  ::CertCloseStore(roots, 0);
+}
