@@ -35,7 +35,7 @@ class FileBytes : public ArchiveBytes {
 
 }  // namespace
 
-std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const std::filesystem::path& path) {
+std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const NativePath& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat facts {};

@@ -39,7 +39,7 @@ class FileBytes : public ArchiveBytes {
 
 }  // namespace
 
-std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const std::filesystem::path& path) {
+std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const NativePath& path) {
   // Delete sharing: an apply removes its package before it closes it, so that
   // no crash can leave the journal gone and the package still there.
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

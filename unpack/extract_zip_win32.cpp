@@ -21,7 +21,7 @@ RecoveryResult RecoverFolder(const std::wstring& root, const std::wstring& packa
 
 ApplyOutcome ApplyPackageFile(const std::wstring& package, const std::wstring& root, PackageDisposal disposal) {
   FolderDisk disk(root, RemovablePackage(package, disposal));
-  auto archive = ZipArchive::OpenFile(std::filesystem::path(package));
+  auto archive = ZipArchive::OpenFile(package);
   if (!archive) {
     disk.RemovePackage();
     ApplyOutcome outcome;

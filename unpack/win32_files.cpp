@@ -20,6 +20,16 @@ std::u16string AsUtf16(std::wstring_view text) { return std::u16string(text.begi
 
 bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool CreateFolderPath(const std::wstring& folder) {
+  // Level by level from the top; a level that exists or cannot be made (a
+  // drive, a share) is passed over: only the whole path decides.
+  for (auto at = folder.find_first_of(L"\\/"); at != std::wstring::npos; at = folder.find_first_of(L"\\/", at + 1))
+    if (at > 0) CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool DeleteAnyFile(const std::wstring& path) {
   if (DeleteFileW(path.c_str())) return true;
   const DWORD error = GetLastError();

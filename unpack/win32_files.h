@@ -14,6 +14,9 @@ std::wstring AsWide(std::u16string_view text);
 std::u16string AsUtf16(std::wstring_view text);
 
 bool PathExists(const std::wstring& path);
+// Creates a folder and the folders above it that are missing; true when the
+// folder exists afterwards.
+bool CreateFolderPath(const std::wstring& folder);
 // Deletes a file, read-only or not; true when it is gone.
 bool DeleteAnyFile(const std::wstring& path);
 // Removes a folder and everything in it; links in it are removed, not followed.

@@ -69,7 +69,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::unique_ptr<ArchiveBytes> bytes
   return std::unique_ptr<ZipArchive>(new ZipArchive(handle, std::move(io), std::move(bytes)));
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::filesystem::path& path) {
+std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const NativePath& path) {
   return Open(OpenArchiveFileBytes(path));
 }
 

@@ -37,10 +37,14 @@ class ArchiveBytes {
   virtual bool ReadAt(std::uint64_t offset, unsigned char* out, std::size_t size) const = 0;
 };
 
+// A file name in the system's own form (wide on Windows). The type only: code
+// that builds paths pulls a large part of the C++ runtime into zlib.dll.
+using NativePath = std::filesystem::path::string_type;
+
 class ZipArchive {
  public:
   // Nothing when the file cannot be opened or has no readable central directory.
-  static std::unique_ptr<ZipArchive> OpenFile(const std::filesystem::path& path);
+  static std::unique_ptr<ZipArchive> OpenFile(const NativePath& path);
   // `data` must outlive the archive.
   static std::unique_ptr<ZipArchive> OpenMemory(const unsigned char* data, std::size_t size);
   ~ZipArchive();
@@ -72,6 +76,6 @@ class ZipArchive {
 
 // The bytes of a file, read at offsets (a Win32 and a POSIX body). The file
 // may be deleted while it is open.
-std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const std::filesystem::path& path);
+std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const NativePath& path);
 
 }  // namespace unpack

@@ -2,16 +2,13 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "unpack/extract_zip_win32.h"
+#include "unpack/win32_files.h"
 
 extern "C" int __cdecl ExtractZipToDir(const wchar_t* zipPath, const wchar_t* folder, int options) {
   if (zipPath == nullptr || folder == nullptr || options != 0) return 0;
   try {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(folder), ignored);
+    unpack::CreateFolderPath(folder);
     const auto outcome = unpack::ExtractZipFile(zipPath, folder);
     return outcome && outcome->result == unpack::ApplyResult::kCommitted && outcome->refused.empty() ? 1 : 0;
   } catch (...) {

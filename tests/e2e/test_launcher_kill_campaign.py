@@ -134,6 +134,7 @@ def test_kill_at_random_points_of_an_apply(tmp_path, bin_dir, tools_dir, clients
             proc.wait(30)
         finally:
             wine.stop(proc)
+        wine.end_processes_in(folder)
         clients.end_all(quiet=0.3)
 
         found, bad = state_of(folder, old, new)

@@ -5,6 +5,7 @@ this module only starts programs inside them.
 """
 import os
 import re
+import signal
 import subprocess
 import tempfile
 import time
@@ -115,6 +116,25 @@ def stop(proc, grace=2.0):
         except subprocess.TimeoutExpired:
             proc.kill()
             proc.wait()
+
+
+def end_processes_in(folder):
+    """Ends every process whose working folder lies in `folder`, by its id. A
+    program killed while it started another can leave that one half made under
+    Wine: listed as running, yet never running its code."""
+    folder = os.path.realpath(folder)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            cwd = os.readlink(f"/proc/{entry}/cwd").removesuffix(" (deleted)")
+        except OSError:
+            continue
+        if cwd == folder or cwd.startswith(folder + os.sep):
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except OSError:
+                pass
 
 
 def exit_code(result):
