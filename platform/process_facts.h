@@ -2,13 +2,13 @@
 // Facts about the running program; one body for Win32, one for POSIX.
 
 #include <cstdint>
-#include <string>
+#include <filesystem>
 
 namespace platform {
 
-// Folder of the running executable with its trailing separator, as narrow
-// text (the ANSI code page on Windows); empty when it cannot be found.
-std::string ExecutableFolder();
+// Folder of the running executable (wide on Windows, so that any name
+// survives); empty when it cannot be found.
+std::filesystem::path ExecutableFolder();
 
 std::uint32_t CurrentProcessId();
 

@@ -1,17 +1,13 @@
 #include "platform/process_facts.h"
 
-#include <limits.h>
 #include <unistd.h>
 
 namespace platform {
 
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
-  std::string text(path, static_cast<std::size_t>(length));
-  const std::size_t separator = text.rfind('/');
-  return separator == std::string::npos ? std::string() : text.substr(0, separator + 1);
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : program.parent_path();
 }
 
 std::uint32_t CurrentProcessId() { return static_cast<std::uint32_t>(getpid()); }

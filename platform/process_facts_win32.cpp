@@ -2,15 +2,16 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace platform {
 
-std::string ExecutableFolder() {
-  char path[MAX_PATH * 4] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return {};
-  std::string text(path, length);
-  const std::size_t separator = text.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : text.substr(0, separator + 1);
+std::filesystem::path ExecutableFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return std::filesystem::path(path).parent_path();
 }
 
 std::uint32_t CurrentProcessId() { return GetCurrentProcessId(); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "updater/download/http_address.h"
 #include "updater/download/http_download.h"
 #include "updater/download/response_head.h"
 
@@ -30,10 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
 
-  std::string host = "origin:80";
-  std::string path = "/p.zip";
-  if (ParseRedirectTarget(head.location, host, path)) {
-    if (path.empty() || path[0] != '/' || host.empty() || host.find('/') != std::string::npos) std::abort();
+  // From https, so that a followed target that went back to http is caught.
+  const HttpAddress origin = *ParseHttpAddress("https://origin/p.zip");
+  const Redirect redirect = FollowRedirect(origin, head.location);
+  if (redirect.verdict == RedirectVerdict::kFollow) {
+    const HttpAddress& target = redirect.target;
+    if (target.scheme != UrlScheme::kHttps || target.path.empty() || target.path[0] != '/') std::abort();
+    if (target.host.empty() || target.host.find('/') != std::string::npos || target.port == 0) std::abort();
   }
   return 0;
 }

@@ -35,13 +35,14 @@ def pytest_collection_modifyitems(config, items):
 
 @pytest.fixture
 def nginx_factory(tmp_path):
-    """Starts nginx servers for the test and stops them afterwards."""
+    """Starts nginx servers for the test and stops them afterwards; `tls` is a
+    (certificate, key) pair for https."""
     from support.nginx import Nginx
 
     servers = []
 
-    def make(root, locations=""):
-        server = Nginx(tmp_path / f"nginx{len(servers)}", root, locations)
+    def make(root, locations="", tls=None):
+        server = Nginx(tmp_path / f"nginx{len(servers)}", root, locations, tls)
         servers.append(server)
         return server
 
@@ -71,3 +72,24 @@ def update_www():
     os.chmod(folder, 0o755)
     yield pathlib.Path(folder)
     shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture(scope="session")
+def test_certificates(tmp_path_factory, tools_dir):
+    """Certificates made for this run; their root is in the prefix's machine
+    Root store until the run ends."""
+    import subprocess
+
+    from support import wine
+    from support.tls_certs import TestCertificates
+
+    certificates = TestCertificates(tmp_path_factory.mktemp("certificates"))
+
+    def trust(action):
+        subprocess.run([wine.WINE, str(tools_dir / "trust_root.exe"), action, str(certificates.root_der)],
+                       env=wine.wine_env(), check=True, timeout=60,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    trust("add")
+    yield certificates
+    trust("remove")

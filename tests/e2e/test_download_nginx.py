@@ -1,5 +1,5 @@
 """The download driver against a real nginx: ranges, redirects, resume across
-runs, a killed run, tiny packages."""
+runs, a killed run (over http and https), tiny packages."""
 import os
 import pathlib
 import re
@@ -99,10 +99,13 @@ def test_package_of_three_bytes_never_merges(tools_dir, nginx_factory, tmp_path,
     assert run.files() == []
 
 
-def test_run_killed_mid_download_is_resumed_by_the_next_run(tools_dir, nginx_factory, tmp_path, www):
+@pytest.mark.parametrize("scheme", ["http", "https"])
+def test_run_killed_mid_download_is_resumed_by_the_next_run(tools_dir, nginx_factory, tmp_path, www,
+                                                            test_certificates, scheme):
     package = os.urandom(2 * 1024 * 1024)
     (www / "p.zip").write_bytes(package)
-    server = nginx_factory(www, "location / { limit_rate 128k; }")
+    tls = test_certificates.good if scheme == "https" else None
+    server = nginx_factory(www, "location / { limit_rate 128k; }", tls=tls)
     job = tmp_path / "job"
     first = DriverRun(tools_dir, job, server.url("p.zip"), md5_of(package))
     try:

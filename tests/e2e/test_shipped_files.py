@@ -17,9 +17,11 @@ TREES = sorted({"win32", os.environ.get("WIN_TREE", "win32")})
 OBJDUMP = {"win32": "i686-w64-mingw32-objdump", "win64": "x86_64-w64-mingw32-objdump"}
 OBJCOPY = {"win32": "i686-w64-mingw32-objcopy", "win64": "x86_64-w64-mingw32-objcopy"}
 ADDR2LINE = {"win32": "i686-w64-mingw32-addr2line", "win64": "x86_64-w64-mingw32-addr2line"}
+# secur32 (Schannel), crypt32 (the certificate store) and winhttp (the user's
+# proxy settings) carry https.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll", "ole32.dll",
                "oleaut32.dll", "comctl32.dll", "msimg32.dll", "ws2_32.dll", "mswsock.dll", "msvcrt.dll",
-               "shlwapi.dll", "uuid.dll", "version.dll"}
+               "shlwapi.dll", "uuid.dll", "version.dll", "secur32.dll", "crypt32.dll", "winhttp.dll"}
 SHIPPED = {"Updater.exe": "Tavren updater", "TAVRENLaunch.exe": "Tavren launcher",
            "zlib.dll": "Tavren update package unpacker"}
 

@@ -26,15 +26,6 @@ class DriverJob : public Downloader {
   void DoInstall() override {}
 };
 
-// "http://" is optional; the host runs up to the first "/".
-void SplitUrl(std::string url, std::string& host, std::string& path) {
-  static const std::string kScheme = "http://";
-  if (url.compare(0, kScheme.size(), kScheme) == 0) url.erase(0, kScheme.size());
-  const std::size_t slash = url.find('/');
-  host = slash == std::string::npos ? std::string() : url.substr(0, slash);
-  path = slash == std::string::npos ? url : url.substr(slash);
-}
-
 void PrintProgress(const DownloadState& state) {
   std::uint64_t percent = state.total == 0 ? 0 : state.received * 100 / state.total;
   if (percent > 100) percent = 100;
@@ -47,17 +38,14 @@ int RunDriver(int argc, char** argv) {
     WriteStdout("usage: download_driver URL MD5 [--forced]\n");
     return 2;
   }
-  std::string host;
-  std::string path;
-  SplitUrl(argv[1], host, path);
-  const std::string folder = platform::ExecutableFolder();
+  const std::filesystem::path folder = platform::ExecutableFolder();
   WriteStdout("pid " + std::to_string(platform::CurrentProcessId()) + "\n");
 
   JobEnvironment environment;
   environment.jobFolder = folder;
   environment.closeClient = [] { WriteStdout("close client\n"); };
   std::atomic<bool> failed{false};
-  DriverJob job(argv[2], host, path, argc == 4, std::move(environment));
+  DriverJob job(argv[2], ParseHttpAddress(argv[1]), argc == 4, std::move(environment));
   job.onRetry = [](std::uint32_t attempt) { WriteStdout("retry " + std::to_string(attempt) + "\n"); };
   job.onFail = [&failed] { failed = true; };
   if (!job.Start()) {

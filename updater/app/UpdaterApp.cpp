@@ -1,10 +1,16 @@
 #include "updater/app/UpdaterApp.h"
 
+#include <optional>
+#include <system_error>
+#include <thread>
+
 #include "log/log_message.h"
 #include "skin/markup/skin_source.h"
 #include "skin/toolkit/skin_manager.h"
 #include "updater/app/process_op.h"
 #include "updater/app/zip_conf_builder.h"
+#include "updater/download/http_address.h"
+#include "updater/download/tls_transport.h"
 #include "updater/ui/shipped_job.h"
 #include "updater/ui/update_run.h"
 
@@ -36,12 +42,25 @@ bool UpdaterApp::Run(const wchar_t* commandLineTail) {
   CSkinManager::SetInstance(instance_);
   CSkinSource::Process().SetResourcePath(GetExeFolder());
   const ZipConf job = parseZipConf(commandLineTail);
+  // The certificate store's first use takes a while: let it happen while the
+  // windows come up rather than in the first exchange.
+  std::thread preparation;
+  const std::optional<HttpAddress> address = ParseHttpAddress(job.url);
+  if (address && address->scheme == UrlScheme::kHttps) {
+    try {
+      preparation = std::thread(PrepareCertificateChecks);
+    } catch (const std::system_error&) {
+      // The first exchange prepares them then.
+    }
+  }
 
   const auto closeClient = [] { CloseClientAndWait(); };
   UpdateRunHooks hooks;
   hooks.closeClient = closeClient;
-  hooks.makeJob = ShippedJobMaker(WideToNarrow(GetExeFolder()),
+  // Wide: a folder outside the ANSI code page has no narrow name.
+  hooks.makeJob = ShippedJobMaker(GetExeFolder(),
                                   {[] { return FindProcess_ByName(kClientProcessName) != 0; }, closeClient});
   RunUpdateWindows(job, hooks);
+  if (preparation.joinable()) preparation.join();
   return true;
 }

@@ -11,6 +11,7 @@ struct ZipConf {
   std::filesystem::path clientDic;      // two levels above the updater's folder
   std::filesystem::path clientExePath;  // the launcher, one level above
   bool launchAfterInstall = true;
+  std::string url;                      // the package address as given, parsed by the job
   std::string urlHost;                  // "host" or "host:port"
   std::string urlPath;                  // from the first "/" on
   std::wstring pageCallParam;           // parameters for the launcher, kept wide

@@ -88,7 +88,8 @@ std::string QuotedPathText(const std::filesystem::path& path) {
 ZipConf BuildZipConf(const wchar_t* commandLineTail, const std::wstring& exeFolder) {
   const CCmdLineParser options(commandLineTail);
   const Folders folders = DeriveFolders(exeFolder);
-  const Address address = SplitAddress(options.GetValue(L"url"));
+  const std::wstring url = options.GetValue(L"url");
+  const Address address = SplitAddress(url);
 
   ZipConf conf;
   conf.zipPath = exeFolder + kPackageFileName;
@@ -97,6 +98,7 @@ ZipConf BuildZipConf(const wchar_t* commandLineTail, const std::wstring& exeFold
   conf.launchAfterInstall = true;
   conf.clientDic = folders.clientDic;
   conf.clientExePath = folders.launcherBase + kLauncherFileName;
+  conf.url = WideToNarrow(url);
   conf.urlHost = WideToNarrow(address.host);
   conf.urlPath = WideToNarrow(address.path);
   conf.forcedUpdate = ReadDecimal(options.GetValue(L"forcedupdate"));

@@ -10,7 +10,7 @@ void Digest(MD5_CTX& md5, const char* data, std::size_t count) {
 
 }  // namespace
 
-BackgroundDigest::BackgroundDigest() {
+BackgroundDigest::BackgroundDigest(const MD5_CTX& start) : md5_(start) {
   try {
     worker_ = std::thread([this] { Work(); });
   } catch (const std::system_error&) {

@@ -11,7 +11,8 @@
 
 class BackgroundDigest {
  public:
-  BackgroundDigest();
+  // Goes on from `start`, the state after the bytes digested before.
+  explicit BackgroundDigest(const MD5_CTX& start = MD5_CTX());
   ~BackgroundDigest();
   BackgroundDigest(const BackgroundDigest&) = delete;
   BackgroundDigest& operator=(const BackgroundDigest&) = delete;

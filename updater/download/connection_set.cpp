@@ -2,24 +2,22 @@
 
 #include <algorithm>
 
-#include "updater/download/http_connection.h"
-
-ConnectionSet::Member::Member(ConnectionSet& set, HttpConnection& connection) : set_(set), connection_(connection) {
+ConnectionSet::Member::Member(ConnectionSet& set, Closable& member) : set_(set), member_(member) {
   std::lock_guard<std::mutex> guard(set_.lock_);
-  set_.members_.push_back(&connection_);
-  if (set_.closing_) connection_.Close();
+  set_.members_.push_back(&member_);
+  if (set_.closing_) member_.Close();
 }
 
 ConnectionSet::Member::~Member() {
   std::lock_guard<std::mutex> guard(set_.lock_);
   auto& members = set_.members_;
-  members.erase(std::remove(members.begin(), members.end(), &connection_), members.end());
+  members.erase(std::remove(members.begin(), members.end(), &member_), members.end());
 }
 
 void ConnectionSet::CloseAll() {
   std::lock_guard<std::mutex> guard(lock_);
   closing_ = true;
-  for (HttpConnection* connection : members_) connection->Close();
+  for (Closable* member : members_) member->Close();
 }
 
 void ConnectionSet::Reopen() {
@@ -30,7 +28,7 @@ void ConnectionSet::Reopen() {
 void ConnectionSet::Shutdown() {
   std::lock_guard<std::mutex> guard(lock_);
   shutDown_ = closing_ = true;
-  for (HttpConnection* connection : members_) connection->Close();
+  for (Closable* member : members_) member->Close();
 }
 
 bool ConnectionSet::IsShutDown() const {

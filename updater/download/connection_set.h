@@ -1,28 +1,28 @@
 #pragma once
-// The live connections of a job, so that the watchdog or the job's end can
-// close them from another thread.
+// The live connections and lookups of a job, so that the watchdog or the
+// job's end can close them from another thread.
 
 #include <mutex>
 #include <vector>
 
-class HttpConnection;
+#include "updater/download/closable.h"
 
 class ConnectionSet {
  public:
-  // Keeps a connection in the set for its own lifetime.
+  // Keeps a member in the set for its own lifetime.
   class Member {
    public:
-    Member(ConnectionSet& set, HttpConnection& connection);
+    Member(ConnectionSet& set, Closable& member);
     ~Member();
     Member(const Member&) = delete;
     Member& operator=(const Member&) = delete;
 
    private:
     ConnectionSet& set_;
-    HttpConnection& connection_;
+    Closable& member_;
   };
 
-  // Closes the members and every connection that joins until Reopen().
+  // Closes the members and every one that joins until Reopen().
   void CloseAll();
   // A new attempt may connect again; no effect after Shutdown().
   void Reopen();
@@ -32,7 +32,7 @@ class ConnectionSet {
 
  private:
   mutable std::mutex lock_;
-  std::vector<HttpConnection*> members_;
+  std::vector<Closable*> members_;
   bool closing_ = false;
   bool shutDown_ = false;
 };

@@ -16,6 +16,7 @@ constexpr int kRedirected = -6;             // host and path now name the redire
 constexpr int kRenameFailed = -7;           // the verified file could not become "update.zip"
 constexpr int kThreadNotCreated = -8;       // a segment or watchdog thread could not start
 constexpr int kStopped = -9;                // the job is being destroyed; nothing was merged
+constexpr int kWrongRange = -10;            // a segment was answered for another range than it asked for
 
 // GetContentLength: the server redirected the probe.
 constexpr std::int64_t kProbeRedirected = -302;

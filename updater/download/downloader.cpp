@@ -1,17 +1,18 @@
 #include "updater/download/downloader.h"
 
+#include "log/log_message.h"
 #include "updater/download/download_result.h"
 #include "updater/download/job_files.h"
 
 using namespace download_result;
 
-Downloader::Downloader(std::string expectedMd5, std::string host, std::string path, bool forced,
+Downloader::Downloader(std::string expectedMd5, std::optional<HttpAddress> address, bool forced,
                        JobEnvironment environment)
-    : forced_(forced),
-      host_(std::move(host)),
-      path_(std::move(path)),
+    : ThreadBase(environment.transfer.startThread),
+      forced_(forced),
+      address_(std::move(address)),
       closeClient_(std::move(environment.closeClient)),
-      packageFile_(environment.jobFolder + kPackageName),
+      jobFolder_(environment.jobFolder),
       http_(std::make_shared<CHttpDownload>(environment.jobFolder, std::move(environment.transfer))) {
   state_.expectedMd5 = std::move(expectedMd5);
 }
@@ -29,12 +30,18 @@ DownloadState Downloader::GetState() const {
 }
 
 void Downloader::Run() {
-  RemoveFile(packageFile_);
+  // An empty folder would put the files wherever the process happens to be.
+  if (jobFolder_.empty()) {
+    if (onFail) onFail();
+    return;
+  }
+  RemoveFile(jobFolder_ / kPackageName);
   if (forced_ && closeClient_) closeClient_();
+  if (!address_) LOG_ERROR << "the package address is no http or https address with a host and a path";
   std::uint32_t attempt = 0;
   int redirectsInRow = 0;
   for (;;) {
-    const int result = http_->DownloadFile(host_, path_, state_);
+    const int result = address_ ? http_->DownloadFile(*address_, state_) : kProbeFailed;
     if (result == kDownloadOk) {
       downloaded = true;
       return;

@@ -4,18 +4,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "updater/download/download_state.h"
+#include "updater/download/http_address.h"
 #include "updater/download/http_download.h"
 #include "updater/download/thread_base.h"
 #include "updater/download/transfer_settings.h"
 
 // What the job needs from the program around it.
 struct JobEnvironment {
-  std::string jobFolder;              // narrow text ending in a separator
+  std::filesystem::path jobFolder;    // where the download's files go; never empty
   std::function<void()> closeClient;  // a forced job runs it before its first attempt
   TransferSettings transfer;
 };
@@ -25,7 +28,8 @@ class Downloader : public ThreadBase {
   static constexpr std::uint32_t kCountedAttempts = 10;
   static constexpr int kMaxRedirectsInRow = 10;
 
-  Downloader(std::string expectedMd5, std::string host, std::string path, bool forced, JobEnvironment environment);
+  // Without an address (the text did not parse) every attempt fails.
+  Downloader(std::string expectedMd5, std::optional<HttpAddress> address, bool forced, JobEnvironment environment);
   // Ends every thread of the job before its state goes; part files stay.
   // A derived job must call EndThreads() first in its own destructor: the
   // worker's call of Run() must be over before any destructor of this chain
@@ -53,10 +57,9 @@ class Downloader : public ThreadBase {
 
  private:
   const bool forced_;
-  std::string host_;
-  std::string path_;
+  std::optional<HttpAddress> address_;
   const std::function<void()> closeClient_;
-  const std::string packageFile_;
+  const std::filesystem::path jobFolder_;
   DownloadState state_;
   std::shared_ptr<CHttpDownload> http_;
 };

@@ -3,6 +3,7 @@
 
 #include "updater/download/http_download.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 #include <thread>
@@ -16,7 +17,7 @@
 
 using namespace download_result;
 
-CHttpDownload::CHttpDownload(std::string jobFolder, TransferSettings settings)
+CHttpDownload::CHttpDownload(std::filesystem::path jobFolder, TransferSettings settings)
     : jobFolder_(std::move(jobFolder)), settings_(std::move(settings)) {}
 
 CHttpDownload::~CHttpDownload() { Stop(); }
@@ -25,7 +26,7 @@ void CHttpDownload::Stop() { control_.connections.Shutdown(); }
 
 bool CHttpDownload::IsStopped() const { return control_.connections.IsShutDown(); }
 
-int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks) {
+int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks, PartFollower& follower) {
   StallWatchdog watchdog(control_.activityCount, settings_.timings, [this] { control_.connections.CloseAll(); });
   std::vector<std::thread> threads;
   threads.reserve(tasks.size());
@@ -33,6 +34,7 @@ int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks) {
   try {
     for (SegmentTask& task : tasks) threads.push_back(settings_.startThread(Guarded([&task] { SegmentProc(task); })));
     watchdog.Start(settings_.startThread);
+    follower.Start(settings_.startThread);
   } catch (const std::system_error&) {
     // Without all of its threads the attempt cannot succeed: end the others.
     control_.connections.CloseAll();
@@ -44,33 +46,39 @@ int CHttpDownload::RunSegments(std::array<SegmentTask, kSegmentCount>& tasks) {
   return result;
 }
 
-int CHttpDownload::DownloadFile(std::string& host, std::string& path, DownloadState& state) {
+int CHttpDownload::DownloadFile(HttpAddress& address, DownloadState& state) {
   // A watchdog of the previous attempt may have closed the connections.
   control_.connections.Reopen();
   {
     std::lock_guard<std::mutex> guard(control_.transferLock);
-    state.jobFile = jobFolder_ + kMergeTargetName;
+    state.jobFile = jobFolder_ / kMergeTargetName;
   }
-  const std::int64_t length = GetContentLength(host, path, state);
+  const std::int64_t length = GetContentLength(address, state);
   if (length <= 0) return length == kProbeRedirected ? kRedirected : kProbeFailed;
 
   const SegmentPlan plan = SplitIntoSegments(static_cast<std::uint64_t>(length));
   std::array<SegmentTask, kSegmentCount> tasks;
   for (int i = 0; i < kSegmentCount; ++i) {
-    tasks[i].host = host;
-    tasks[i].path = path;
+    tasks[i].address = address;
+    tasks[i].route = route_;
     tasks[i].start = plan[i].start;
     tasks[i].end = plan[i].end;
     tasks[i].partFile = PartFileName(state.jobFile, i);
     tasks[i].state = &state;
     tasks[i].control = &control_;
   }
-  const int transferred = RunSegments(tasks);
+  PartFollower follower(state.jobFile, plan);
+  const int transferred = RunSegments(tasks, follower);
+  const PackageDigestSoFar digested = follower.Stop();
   if (transferred != kDownloadOk) return transferred;
   // Closed from outside: keep the part files for the next run.
   if (IsStopped()) return kStopped;
+  if (std::any_of(tasks.begin(), tasks.end(), [](const SegmentTask& task) { return task.wrongRange; })) {
+    RemovePartFiles(state.jobFile);
+    return kWrongRange;
+  }
 
-  const MergeOutcome merged = MergeParts(state.jobFile, plan);
+  const MergeOutcome merged = MergeParts(state.jobFile, plan, digested);
   if (merged.result != kDownloadOk) return merged.result;
   const auto forgetProgress = [&] {
     RemoveFile(state.jobFile);
@@ -85,7 +93,7 @@ int CHttpDownload::DownloadFile(std::string& host, std::string& path, DownloadSt
     forgetProgress();
     return kDigestMismatch;
   }
-  if (!MoveFileReplacing(state.jobFile, jobFolder_ + kPackageName)) {
+  if (!MoveFileReplacing(state.jobFile, jobFolder_ / kPackageName)) {
     RemoveFile(state.jobFile);
     return kRenameFailed;
   }

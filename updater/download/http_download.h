@@ -4,14 +4,19 @@
 // stall watchdog, the merge and the checks.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "updater/download/download_state.h"
+#include "updater/download/http_address.h"
+#include "updater/download/part_follower.h"
 #include "updater/download/response_head.h"
 #include "updater/download/segment_plan.h"
 #include "updater/download/transfer_control.h"
@@ -19,8 +24,8 @@
 
 class CHttpDownload {
  public:
-  // `jobFolder` holds the download's files: narrow text ending in a separator.
-  explicit CHttpDownload(std::string jobFolder, TransferSettings settings = {});
+  // `jobFolder` holds the download's files.
+  explicit CHttpDownload(std::filesystem::path jobFolder, TransferSettings settings = {});
   // Stops the transfer; the caller that runs DownloadFile must have returned
   // from it before the object goes.
   virtual ~CHttpDownload();
@@ -28,12 +33,13 @@ class CHttpDownload {
   CHttpDownload& operator=(const CHttpDownload&) = delete;
 
   // The package length (> 0, also stored in state.total); 0 on any failure;
-  // kProbeRedirected with host and path rewritten to the redirect target.
-  std::int64_t GetContentLength(std::string& host, std::string& path, DownloadState& state);
+  // kProbeRedirected with the address rewritten to the redirect's target.
+  // Also finds the attempt's proxy route, which its segments then take.
+  std::int64_t GetContentLength(HttpAddress& address, DownloadState& state);
 
   // One complete attempt: probe, segments, merge, checks, "update.zip".
   // Returns one of download_result's attempt codes.
-  int DownloadFile(std::string& host, std::string& path, DownloadState& state);
+  int DownloadFile(HttpAddress& address, DownloadState& state);
 
   // Body of one segment thread. Returns 0, or -1 after it reported an error.
   static int SegmentProc(SegmentTask& task);
@@ -44,11 +50,11 @@ class CHttpDownload {
 
   // Appends to the part file through `out`, opening it on first use (and then
   // counting the bytes it already held). False when it cannot be written.
-  static bool AppendBody(const std::string& partFile, std::string_view data, std::uint64_t resumeOffset,
+  static bool AppendBody(const std::filesystem::path& partFile, std::string_view data, std::uint64_t resumeOffset,
                          std::uint64_t& written, std::ofstream& out);
 
   // Size of an existing file; 0 when it cannot be opened.
-  static std::uint64_t GetPartSize(const std::string& partFile);
+  static std::uint64_t GetPartSize(const std::filesystem::path& partFile);
 
   // Any thread: closes every connection of the job and refuses new ones, so
   // that a running DownloadFile returns soon; part files stay for a resume.
@@ -59,10 +65,15 @@ class CHttpDownload {
   std::mutex& TransferLock() { return control_.transferLock; }
 
  private:
-  // Runs the four segment threads and the watchdog until the segments end.
-  int RunSegments(std::array<SegmentTask, kSegmentCount>& tasks);
+  // Runs the four segment threads, the watchdog and the follower until the
+  // segments end.
+  int RunSegments(std::array<SegmentTask, kSegmentCount>& tasks, PartFollower& follower);
+  // The user's proxy for the address, looked up within the deadline.
+  ProxyRoute FindRoute(const HttpAddress& address, std::chrono::steady_clock::time_point deadline);
 
-  const std::string jobFolder_;
+  const std::filesystem::path jobFolder_;
   const TransferSettings settings_;
   TransferControl control_;
+  ProxyRoute route_;  // of the current attempt
+  std::map<std::string, ProxyRoute> routes_;  // found so far, by address
 };

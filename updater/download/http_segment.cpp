@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "updater/download/connection_set.h"
 #include "updater/download/console_text.h"
-#include "updater/download/http_connection.h"
 #include "updater/download/http_download.h"
 #include "updater/download/job_files.h"
 
@@ -24,24 +24,24 @@ void DropSkipped(std::string_view& body, std::uint64_t& skip) {
 int CHttpDownload::SegmentProc(SegmentTask& task) {
   std::ofstream out;
   try {
-    HttpConnection connection;
-    ConnectionSet::Member member(task.control->connections, connection);
-    connection.Connect(task.host);
+    const std::unique_ptr<Transport> connection = MakeTransport(task.address.scheme);
+    ConnectionSet::Member member(task.control->connections, *connection);
+    connection->Connect(task.address, task.route);
     const std::uint64_t resume = GetPartSize(task.partFile);
     const std::uint64_t position = task.start + resume;
-    const std::string request = BuildRequest(task.host, task.path, position);
+    const std::string request = BuildRequest(RequestTarget(task.address, task.route), task.address.authority, position);
     {
       std::lock_guard<std::mutex> guard(task.control->transferLock);
       task.state->received += resume;
     }
-    connection.Send(request);
+    connection->Send(request);
     const std::uint64_t length = task.end - task.start;
 
     std::string head;
     bool headSeen = false;
     std::uint64_t skip = 0;
     std::string_view chunk;
-    while (connection.Receive(chunk)) {
+    while (connection->Receive(chunk)) {
       if (task.written >= length) break;
       std::string_view body = chunk;
       if (!headSeen) {
@@ -55,6 +55,14 @@ int CHttpDownload::SegmentProc(SegmentTask& task) {
         if (!ParseResponseHead(response, head, headEnd)) {
           if (response.status == 416) RemoveFile(task.state->jobFile);
           return 0;
+        }
+        // Bytes of another range would land in the wrong place of the package.
+        if (response.status == 206 && response.rangeStart >= 0 &&
+            static_cast<std::uint64_t>(response.rangeStart) != position) {
+          task.wrongRange = true;
+          WriteStdout("Exception: answered from byte " + std::to_string(response.rangeStart) + ", asked from " +
+                      std::to_string(position) + "\n");
+          return -1;
         }
         headSeen = true;
         if (response.status == 200) skip = position;
@@ -70,8 +78,8 @@ int CHttpDownload::SegmentProc(SegmentTask& task) {
       ++task.control->activityCount;
     }
     out.close();
-    if (!connection.EndOfStream()) {
-      WriteStdout("Exception: " + connection.ReceiveText() + "\n");
+    if (!connection->EndOfStream()) {
+      WriteStdout("Exception: " + connection->ReceiveText() + "\n");
       return -1;
     }
     return 0;
@@ -81,7 +89,7 @@ int CHttpDownload::SegmentProc(SegmentTask& task) {
   }
 }
 
-bool CHttpDownload::AppendBody(const std::string& partFile, std::string_view data, std::uint64_t resumeOffset,
+bool CHttpDownload::AppendBody(const std::filesystem::path& partFile, std::string_view data, std::uint64_t resumeOffset,
                                std::uint64_t& written, std::ofstream& out) {
   if (!out.is_open()) {
     out.open(partFile, std::ios::binary | std::ios::app);
@@ -102,7 +110,7 @@ bool CHttpDownload::AppendBody(const std::string& partFile, std::string_view dat
   }
 }
 
-std::uint64_t CHttpDownload::GetPartSize(const std::string& partFile) {
+std::uint64_t CHttpDownload::GetPartSize(const std::filesystem::path& partFile) {
   std::ifstream file(partFile, std::ios::binary | std::ios::ate);
   if (!file) return 0;
   const std::streamoff size = file.tellg();

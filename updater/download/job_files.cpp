@@ -1,13 +1,31 @@
 #include "updater/download/job_files.h"
 
-#include <cstdio>
+#include <string>
+#include <system_error>
 
-std::string PartFileName(const std::string& jobFile, int index) { return jobFile + std::to_string(index); }
+#include "updater/download/segment_plan.h"
 
-void RemoveFile(const std::string& path) { std::remove(path.c_str()); }
+namespace fs = std::filesystem;
 
-bool MoveFileReplacing(const std::string& from, const std::string& to) {
+fs::path PartFileName(const fs::path& jobFile, int index) {
+  fs::path part = jobFile;
+  part += std::to_string(index);
+  return part;
+}
+
+void RemoveFile(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+void RemovePartFiles(const fs::path& jobFile) {
+  for (int i = 0; i < kSegmentCount; ++i) RemoveFile(PartFileName(jobFile, i));
+}
+
+bool MoveFileReplacing(const fs::path& from, const fs::path& to) {
   // The Windows runtime's rename refuses an existing target.
   RemoveFile(to);
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  std::error_code error;
+  fs::rename(from, to, error);
+  return !error;
 }

@@ -1,17 +1,21 @@
 #pragma once
 // The files of a download in the job folder, and the few operations on them.
-// Paths are narrow text (the system's ANSI code page on Windows).
+// Paths stay wide on Windows: a folder outside the ANSI code page has no
+// narrow name.
 
-#include <string>
+#include <filesystem>
 
 inline constexpr const char* kMergeTargetName = "update.td";
 inline constexpr const char* kPackageName = "update.zip";
 
 // "update.td" followed by the segment's index.
-std::string PartFileName(const std::string& jobFile, int index);
+std::filesystem::path PartFileName(const std::filesystem::path& jobFile, int index);
+
+// Deletes the four part files of an attempt; missing ones are no error.
+void RemovePartFiles(const std::filesystem::path& jobFile);
 
 // Deletes a file; a missing one is no error.
-void RemoveFile(const std::string& path);
+void RemoveFile(const std::filesystem::path& path);
 
 // Gives `from` the name `to`, replacing a file of that name. False on failure.
-bool MoveFileReplacing(const std::string& from, const std::string& to);
+bool MoveFileReplacing(const std::filesystem::path& from, const std::filesystem::path& to);

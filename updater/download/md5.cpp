@@ -175,7 +175,7 @@ std::string DigestToText(const std::uint8_t digest[16]) {
   return text;
 }
 
-bool GetFileMd5(char* text, const std::string& fileName) {
+bool GetFileMd5(char* text, const std::filesystem::path& fileName) {
   std::ifstream file(fileName, std::ios::binary);
   if (!file) return false;
   MD5_CTX md5;

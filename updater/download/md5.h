@@ -2,6 +2,7 @@
 // MD5 message digest (RFC 1321) and the package digest as text.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 class MD5_CTX {
@@ -31,7 +32,7 @@ std::string DigestToText(const std::uint8_t digest[16]);
 // Digests a whole file, reading it in pieces. On success `text` (at least
 // kMd5TextSize bytes) holds the 32 digits and a NUL; an unreadable file
 // returns false and leaves `text` alone.
-bool GetFileMd5(char* text, const std::string& fileName);
+bool GetFileMd5(char* text, const std::filesystem::path& fileName);
 
 // The digest comparison: byte for byte, except that A to Z match a to z.
 bool DigestTextsMatch(const std::string& actual, const std::string& expected);

@@ -1,7 +1,6 @@
 #include "updater/download/response_head.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string_view>
 
@@ -14,8 +13,8 @@ std::size_t FindHeadEnd(const std::string& buffer, std::size_t added) {
   return buffer.find("\r\n\r\n", from);
 }
 
-std::string BuildRequest(const std::string& host, const std::string& path, std::uint64_t position) {
-  return "GET " + path + " HTTP/1.1\r\n" +
+std::string BuildRequest(const std::string& target, const std::string& host, std::uint64_t position) {
+  return "GET " + target + " HTTP/1.1\r\n" +
          "Host: " + host + "\r\n" +
          "Accept: */*\r\n"
          "Pragma: no-cache\r\n"
@@ -25,27 +24,9 @@ std::string BuildRequest(const std::string& host, const std::string& path, std::
          "\r\n";
 }
 
-bool ParseRedirectTarget(const std::string& location, std::string& host, std::string& path) {
-  static const std::string kScheme = "http://";
-  if (!location.empty() && location[0] == '/') {
-    path = location;
-    return true;
-  }
-  std::string rest = location;
-  const std::size_t schemeEnd = rest.find("://");
-  if (schemeEnd != std::string::npos && schemeEnd < rest.find('/')) {
-    const bool plainHttp = schemeEnd + 3 == kScheme.size() &&
-                           std::equal(kScheme.begin(), kScheme.end(), rest.begin(), [](char a, char b) {
-                             return a == std::tolower(static_cast<unsigned char>(b));
-                           });
-    if (!plainHttp) return false;
-    rest.erase(0, kScheme.size());
-  }
-  const std::size_t slash = rest.find('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  host = rest.substr(0, slash);
-  path = rest.substr(slash);
-  return true;
+std::string RequestTarget(const HttpAddress& address, const ProxyRoute& route) {
+  if (route.Direct() || address.scheme == UrlScheme::kHttps) return address.path;
+  return AbsoluteUrl(address);
 }
 
 namespace {
@@ -73,6 +54,10 @@ void ExamineLine(HttpResponseHead& head, std::string_view line) {
   }
   if (line.find(kContentRange) != std::string_view::npos) {
     const std::string_view value = ValueAfter(line, kContentRange);
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (first != std::string_view::npos && value[first] >= '0' && value[first] <= '9') {
+      head.rangeStart = ReadDecimal(value.substr(first));
+    }
     const std::size_t slash = value.find('/');
     if (slash != std::string_view::npos) {
       const std::int64_t total = ReadDecimal(value.substr(slash + 1));

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "updater/download/http_address.h"
+#include "updater/download/transport.h"
+
 struct HttpResponseHead {
   std::string version;
   std::int32_t status = -1;
   std::string location;
   std::int64_t contentLength = 0;
   std::int64_t totalLength = 0;  // from the later of Content-Length and the Content-Range total
+  std::int64_t rangeStart = -1;  // first byte named by "Content-Range: bytes N-M/T"; -1 without one
 };
 
 // Longest head the updater waits for; a server that sends more without an
@@ -20,11 +24,10 @@ constexpr std::size_t kMaxResponseHead = 64 * 1024;
 // could have completed it. Returns std::string::npos while there is none.
 std::size_t FindHeadEnd(const std::string& buffer, std::size_t added);
 
-// The request of both exchanges, byte for byte: an open-ended range from
-// `position` (the probe asks from 0).
-std::string BuildRequest(const std::string& host, const std::string& path, std::uint64_t position);
+// The request of both exchanges, byte for byte: `target` with the Host line
+// `host` and an open-ended range from `position` (the probe asks from 0).
+std::string BuildRequest(const std::string& target, const std::string& host, std::uint64_t position);
 
-// A redirect's Location as the next host and path. Accepts "http://host/path",
-// "host/path" and "/path" (same host); refuses an empty value, another scheme,
-// an empty host and a target without a path.
-bool ParseRedirectTarget(const std::string& location, std::string& host, std::string& path);
+// What the request line names: the path, or the whole address when a plain
+// request goes through a proxy (a tunnelled one names the path).
+std::string RequestTarget(const HttpAddress& address, const ProxyRoute& route);

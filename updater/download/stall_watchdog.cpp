@@ -11,18 +11,11 @@ void StallWatchdog::Start(const ThreadStarter& startThread) {
 }
 
 void StallWatchdog::Finish() {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    finished_ = true;
-  }
-  wake_.notify_all();
+  finished_.Set();
   if (thread_.joinable()) thread_.join();
 }
 
-bool StallWatchdog::FinishedWithin(std::chrono::milliseconds period) {
-  std::unique_lock<std::mutex> guard(lock_);
-  return wake_.wait_for(guard, period, [this] { return finished_; });
-}
+bool StallWatchdog::FinishedWithin(std::chrono::milliseconds period) { return finished_.WaitFor(period); }
 
 void StallWatchdog::Watch() {
   for (int looks = 0; activity_ == 0; ++looks) {

@@ -3,12 +3,11 @@
 // first looks, or none for a whole stall limit afterwards.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 
+#include "platform/steady_event.h"
 #include "updater/download/transfer_settings.h"
 
 class StallWatchdog {
@@ -33,8 +32,6 @@ class StallWatchdog {
   const std::atomic<std::int32_t>& activity_;
   const TransferTimings timings_;
   const std::function<void()> endSegments_;
-  std::mutex lock_;
-  std::condition_variable wake_;
-  bool finished_ = false;
+  platform::SteadyEvent finished_;
   std::thread thread_;
 };

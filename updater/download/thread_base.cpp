@@ -2,14 +2,12 @@
 
 #include <system_error>
 
-#include "updater/download/transfer_settings.h"
-
 ThreadBase::~ThreadBase() { Join(); }
 
 bool ThreadBase::Start() {
   if (worker_.joinable()) return true;
   try {
-    worker_ = std::thread(Guarded([this] { Run(); }));
+    worker_ = startThread_(Guarded([this] { Run(); }));
     return true;
   } catch (const std::system_error&) {
     return false;

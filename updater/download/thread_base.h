@@ -3,9 +3,11 @@
 
 #include <thread>
 
+#include "updater/download/transfer_settings.h"
+
 class ThreadBase {
  public:
-  ThreadBase() = default;
+  explicit ThreadBase(ThreadStarter startThread = StartStdThread) : startThread_(std::move(startThread)) {}
   // Waits for the worker; a derived class must have made its Run() return
   // (and waited, see Join) before its own members go.
   virtual ~ThreadBase();
@@ -22,5 +24,6 @@ class ThreadBase {
   void Join();
 
  private:
+  const ThreadStarter startThread_;
   std::thread worker_;
 };

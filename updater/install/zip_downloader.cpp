@@ -10,9 +10,11 @@
   ::n_log::CustomLogMessage(__FILE__, __LINE__, (level), ::qlog::RootLogger(), "ZipDownloader::DoInstall").stream()
 
 ZipDownloader::ZipDownloader(const ZipConf& conf, JobEnvironment environment, InstallServices services)
-    : Downloader(conf.zipMd5, conf.urlHost, conf.urlPath, conf.forcedUpdate != 0, std::move(environment)),
+    : Downloader(conf.zipMd5, ParseHttpAddress(conf.url), conf.forcedUpdate != 0, std::move(environment)),
       conf_(conf),
       services_(std::move(services)) {}
+
+ZipDownloader::~ZipDownloader() { EndThreads(); }
 
 void ZipDownloader::DoInstall() {
   while (services_.clientRunning()) {

@@ -9,6 +9,8 @@
 class ZipDownloader : public Downloader {
  public:
   ZipDownloader(const ZipConf& conf, JobEnvironment environment, InstallServices services);
+  // Ends the job's threads before any of its parts goes.
+  ~ZipDownloader() override;
 
   // On the caller's thread, once the package is in place or the user asks:
   // closes the client, unpacks when forced, then hands over to the launcher.

@@ -1,13 +1,10 @@
 #include "updater/ui/notification_gate.h"
 
-bool NotificationGate::PauseUnlessClosed(std::chrono::milliseconds pause) {
-  std::unique_lock<std::mutex> guard(lock_);
-  return wake_.wait_for(guard, pause, [this] { return closed_; });
-}
+bool NotificationGate::PauseUnlessClosed(std::chrono::milliseconds pause) { return closed_.WaitFor(pause); }
 
 bool NotificationGate::EnterPrompt(std::function<void()> dismiss) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (closed_) return false;
+  if (closed_.IsSet()) return false;
   dismissPrompt_ = std::move(dismiss);
   return true;
 }
@@ -17,16 +14,12 @@ void NotificationGate::LeavePrompt() {
   dismissPrompt_ = nullptr;
 }
 
-bool NotificationGate::IsClosed() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return closed_;
-}
+bool NotificationGate::IsClosed() const { return closed_.IsSet(); }
 
 void NotificationGate::Close() {
   std::lock_guard<std::mutex> guard(lock_);
-  closed_ = true;
+  closed_.Set();
   // Dismissing only posts to the prompt's window: safe under the lock.
   if (dismissPrompt_) dismissPrompt_();
   dismissPrompt_ = nullptr;
-  wake_.notify_all();
 }

@@ -4,9 +4,10 @@
 // shows is dismissed, so that releasing the job never waits on the user.
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
+
+#include "platform/steady_event.h"
 
 class NotificationGate {
  public:
@@ -25,7 +26,6 @@ class NotificationGate {
 
  private:
   mutable std::mutex lock_;
-  std::condition_variable wake_;
-  bool closed_ = false;
+  platform::SteadyEvent closed_;
   std::function<void()> dismissPrompt_;
 };

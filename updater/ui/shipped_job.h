@@ -3,8 +3,8 @@
 // updater's own windows and the shell, with the client and the job folder
 // as the application finds them.
 
+#include <filesystem>
 #include <functional>
-#include <string>
 
 #include "updater/ui/updater_wnd.h"
 
@@ -13,5 +13,5 @@ struct ClientControl {
   std::function<void()> close;    // ends the client's processes
 };
 
-// `jobFolder`: narrow text ending in a backslash, where the download's files go.
-CUpdaterWnd::JobMaker ShippedJobMaker(std::string jobFolder, ClientControl client);
+// `jobFolder`: where the download's files go.
+CUpdaterWnd::JobMaker ShippedJobMaker(std::filesystem::path jobFolder, ClientControl client);

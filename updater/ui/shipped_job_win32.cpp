@@ -42,7 +42,7 @@ InstallServices ShippedInstallServices(const ClientControl& client) {
 
 }  // namespace
 
-CUpdaterWnd::JobMaker ShippedJobMaker(std::string jobFolder, ClientControl client) {
+CUpdaterWnd::JobMaker ShippedJobMaker(std::filesystem::path jobFolder, ClientControl client) {
   return [jobFolder = std::move(jobFolder), client = std::move(client)](const ZipConf& conf) {
     JobEnvironment environment;
     environment.jobFolder = jobFolder;

@@ -39,7 +39,8 @@ void CUpdaterWnd::StartUpdate(const ZipConf& conf) {
   job_ = makeJob_(conf_);
   job_->onRetry = [this](std::uint32_t attempt) { OnRetry(attempt); };
   job_->onFail = [this] { OnFail(); };
-  job_->Start();
+  // A job without its worker would sit at 0 % for ever: it has failed.
+  if (!job_->Start()) return OnFail();
   ::SetTimer(GetHWND(), kProgressTimerId, kProgressTimerMs, nullptr);
 }
 

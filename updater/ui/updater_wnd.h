@@ -30,7 +30,8 @@ class CUpdaterWnd : public CLomWndBase {
   void StartUpdate(const ZipConf& conf);
   void ShowProgress(std::uint32_t percent);
 
-  // The job's notifications, on its worker thread.
+  // The job's notifications, on its worker thread; OnFail also on the
+  // window's thread when the worker cannot be started.
   void OnRetry(std::uint32_t attempt);
   void OnFail();
 

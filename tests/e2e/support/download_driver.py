@@ -25,9 +25,11 @@ class DriverRun:
             shutil.copy(tools_dir / DRIVER, exe)
         args = [wine.WINE, str(exe), url, md5] + (["--forced"] if forced else [])
         self.started = time.monotonic()
-        self.proc = subprocess.Popen(args, env=wine.wine_env(), stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                     text=True, encoding="latin-1")
+        # The driver's log records go to standard error.
+        self.stderr_path = folder.parent / (folder.name + ".stderr")
+        with open(self.stderr_path, "wb") as stderr:
+            self.proc = subprocess.Popen(args, env=wine.wine_env(), stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=stderr, text=True, encoding="latin-1")
         self.lines = []  # (seconds since start, text)
         self._new = queue.Queue()
         self._reader = threading.Thread(target=self._read, daemon=True)
@@ -61,6 +63,11 @@ class DriverRun:
 
     def texts(self):
         return [text for _, text in self.lines]
+
+    def records(self):
+        """The texts of the driver's log records so far, without their headers."""
+        lines = self.stderr_path.read_bytes().decode("latin-1").splitlines()
+        return [line.split("] ", 1)[1] for line in lines if line.startswith("[LOM]")]
 
     def finish(self, timeout=120):
         """The driver's exit code once it has ended by itself."""

@@ -15,13 +15,16 @@ def free_port():
 
 class Nginx:
     """Serves `root`; `locations` is extra nginx text inside the server block
-    (for example 'location = /moved.zip { return 302 /pkg.zip; }')."""
+    (for example 'location = /moved.zip { return 302 /pkg.zip; }'). With `tls`
+    (certificate and key files) it serves https, addressed as localhost."""
 
-    def __init__(self, workdir, root, locations=""):
+    def __init__(self, workdir, root, locations="", tls=None):
         self.workdir = workdir
         self.root = root
         self.port = free_port()
-        self.host = f"127.0.0.1:{self.port}"
+        self.scheme = "https" if tls else "http"
+        self.host = f"localhost:{self.port}" if tls else f"127.0.0.1:{self.port}"
+        tls_lines = f"ssl_certificate {tls[0]};\n        ssl_certificate_key {tls[1]};" if tls else ""
         workdir.mkdir(parents=True, exist_ok=True)
         for sub in ("logs", "tmp"):
             (workdir / sub).mkdir(exist_ok=True)
@@ -42,8 +45,9 @@ http {{
     default_type application/octet-stream;
     sendfile on;
     server {{
-        listen 127.0.0.1:{self.port};
+        listen 127.0.0.1:{self.port}{" ssl" if tls else ""};
         root {root};
+        {tls_lines}
         {locations}
     }}
 }}
@@ -63,7 +67,7 @@ http {{
         raise RuntimeError("nginx did not start")
 
     def url(self, path):
-        return f"http://{self.host}/{path.lstrip('/')}"
+        return f"{self.scheme}://{self.host}/{path.lstrip('/')}"
 
     def stop(self):
         if self.proc.poll() is None:

@@ -107,16 +107,18 @@ class UpdateTree:
                 return int(line.split()[1])
         return None
 
-    def start_updater(self, url, md5, pagecallparam, forced, lang="en_US.UTF-8"):
-        """Starts Updater.exe as the client does. Its standard error goes to a
-        file: the launcher it starts would hold a pipe open long after."""
+    def start_updater(self, url, md5, pagecallparam, forced, lang="en_US.UTF-8", cwd=None, env=None, wrapper=()):
+        """Starts Updater.exe as the client does, in its own folder unless `cwd`
+        names another, through the `wrapper` command when one is given. Its
+        standard error goes to a file: the launcher it starts would hold a
+        pipe open long after."""
         args = [f"-url={url}", f"-md5={md5}", f"-pagecallparam={pagecallparam}", f"-forcedupdate={forced}"]
         # Whatever the updater starts inherits this: a client the launcher
         # starts ends by itself.
-        env = wine.wine_env({"STANDIN_CLIENT_LIFETIME_MS": "30000"}, debugstr=True, lang=lang)
+        env = wine.wine_env({"STANDIN_CLIENT_LIFETIME_MS": "30000", **(env or {})}, debugstr=True, lang=lang)
         self.updater_log = self.root.parent / f"updater-{len(self.procs)}.stderr"
         with open(self.updater_log, "wb") as log:
-            proc = subprocess.Popen([wine.WINE, str(self.updater), *args], cwd=self.temp, env=env,
+            proc = subprocess.Popen([*wrapper, wine.WINE, str(self.updater), *args], cwd=cwd or self.temp, env=env,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         proc.log_path = self.updater_log
         self.procs.append(proc)

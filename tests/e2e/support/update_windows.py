@@ -44,3 +44,20 @@ def skinned_shot(name, window, body_y=45, timeout=5.0):
                 screen.pixel(shots[-1], x + 5, y + body_y) == BODY_GREY)
     assert wine.wait_for(painted, timeout=timeout, interval=0.2), f"{name}: window not painted"
     return shots[-1]
+
+
+def finish_forced_install(tree, updater, title):
+    """Follows a forced update started without its notice to the end: the
+    updater window, the launch window (answered with Enter), the updater's
+    exit and the client the launcher starts (which the tree then ends; left
+    running, it would meet the next test's launcher). Checks on the way what
+    the install unpacked into clientDic, two levels above the updater, and
+    that the package stays."""
+    assert updater_window(title), "the updater window did not appear"
+    launch = launch_window(title)
+    assert launch, "the launch window did not appear"
+    assert (tree.root / "version.txt").read_bytes() == b"2.0.0\n"
+    assert (tree.temp / "update.zip").exists()
+    screen.key(launch, "Return")
+    assert wine.exit_code(tree.finish_updater(updater, timeout=30)) == 0
+    assert wine.wait_for(lambda: tree.started_client.field("cmdline"), timeout=30), "the launcher started no client"

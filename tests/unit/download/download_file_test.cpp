@@ -29,7 +29,7 @@ TransferSettings QuickWatchdog() {
   return settings;
 }
 
-std::vector<std::string> FilesIn(const std::string& folder) {
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -55,18 +55,17 @@ class DownloadFile_ : public testing::Test {
   }
 
   int Download(CHttpDownload& http, const std::string& host, const std::string& expectedMd5) {
-    host_ = host;
+    address_ = AddressAt(host, "/p.zip");
     state_.expectedMd5 = expectedMd5;
     testing::internal::CaptureStdout();
-    const int result = http.DownloadFile(host_, path_, state_);
+    const int result = http.DownloadFile(address_, state_);
     printed_ = testing::internal::GetCapturedStdout();
     return result;
   }
 
   TempFolder folder_;
   DownloadState state_;
-  std::string host_;
-  std::string path_ = "/p.zip";
+  HttpAddress address_;
   std::string printed_;
 };
 
@@ -157,6 +156,17 @@ TEST_F(DownloadFile_, MissingPartsFailTheMerge) {
   }
 }
 
+TEST_F(DownloadFile_, SegmentAnsweredForAnotherRangeFailsTheAttempt) {
+  const std::string package = PatternBytes(1003, 4);
+  ScriptedServer server([&](ScriptedExchange& e) {
+    // A cache that sends the whole package as a "partial" answer to segment 1.
+    if (e.Index() > 0 && e.RangeStart() == 250) return scripts::Answer(e, 206, "Content-Range: bytes 0-1002/1003\r\n", package);
+    scripts::ServeRange(e, package);
+  });
+  EXPECT_EQ(Download(server.Host(), Md5Of(package)), kWrongRange);
+  EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{});
+}
+
 TEST_F(DownloadFile_, FailedProbeKeepsEarlierPartsAndProgress) {
   ScriptedServer server([](ScriptedExchange& e) { scripts::Answer(e, 404, ""); });
   WriteWholeFile(folder_.File("update.td0"), "earlier");
@@ -170,15 +180,14 @@ TEST_F(DownloadFile_, FailedProbeKeepsEarlierPartsAndProgress) {
 TEST_F(DownloadFile_, RedirectRewritesTheTarget) {
   ScriptedServer server([](ScriptedExchange& e) { scripts::Answer(e, 302, "Location: /moved/q.zip\r\n"); });
   EXPECT_EQ(Download(server.Host(), "x"), kRedirected);
-  EXPECT_EQ(host_, server.Host());
-  EXPECT_EQ(path_, "/moved/q.zip");
+  EXPECT_EQ(AbsoluteUrl(address_), "http://" + server.Host() + "/moved/q.zip");
 }
 
 TEST_F(DownloadFile_, PackageThatCannotTakeItsNameFailsTheAttempt) {
   const std::string package = PatternBytes(1003, 2);
   ScriptedServer server([&](ScriptedExchange& e) { scripts::ServeRange(e, package); });
   // A folder of that name, with something inside, can be neither removed nor replaced.
-  std::filesystem::create_directories(folder_.File(kPackageName) + "/inside");
+  std::filesystem::create_directories(folder_.File(kPackageName) / "inside");
   EXPECT_EQ(Download(server.Host(), Md5Of(package)), kRenameFailed);
   EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{kPackageName});
 }

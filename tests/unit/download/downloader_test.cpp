@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -61,7 +62,7 @@ class Downloader_ : public testing::Test {
                                    bool forced = false, TransferSettings settings = {}) {
     JobEnvironment environment{folder_.JobFolder(), [this] { clientClosings_.push_back(requestsAtClosing_()); },
                                std::move(settings)};
-    auto job = std::make_unique<TestJob>(md5, host, path, forced, std::move(environment));
+    auto job = std::make_unique<TestJob>(md5, AddressAt(host, path), forced, std::move(environment));
     notifications_.Watch(*job);
     return job;
   }
@@ -98,6 +99,23 @@ TEST_F(Downloader_, TenFailedAttemptsAreReportedThenGivenUp) {
   EXPECT_EQ(notifications_.retries, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(notifications_.failures, 1);
   EXPECT_FALSE(FileExists(folder_.File(kPackageName)));
+}
+
+TEST_F(Downloader_, JobWithoutAFolderFailsAtOnceAndLeavesTheWorkingFolderAlone) {
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder_.JobFolder());
+  WriteWholeFile(kPackageName, "the user's own file");
+  JobEnvironment environment;
+  environment.closeClient = [this] { clientClosings_.push_back(0); };
+  auto job = std::make_unique<TestJob>("x", AddressAt(UnusedHost(), "/p.zip"), true, std::move(environment));
+  notifications_.Watch(*job);
+  RunToEnd(*job);
+  job.reset();
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(notifications_.retries.empty());
+  EXPECT_EQ(notifications_.failures, 1);
+  EXPECT_TRUE(clientClosings_.empty());
+  EXPECT_EQ(ReadWholeFile(folder_.File(kPackageName)), "the user's own file");
 }
 
 TEST_F(Downloader_, RetriesUntilAnAttemptSucceeds) {

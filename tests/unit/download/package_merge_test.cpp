@@ -15,8 +15,8 @@ using namespace download_result;
 
 class MergeParts_ : public testing::Test {
  protected:
-  std::string JobFile() const { return folder_.File(kMergeTargetName); }
-  std::string Part(int i) const { return PartFileName(JobFile(), i); }
+  std::filesystem::path JobFile() const { return folder_.File(kMergeTargetName); }
+  std::filesystem::path Part(int i) const { return PartFileName(JobFile(), i); }
   bool AnyFileLeft() const {
     for (int i = 0; i < kSegmentCount; ++i) {
       if (FileExists(Part(i))) return true;
@@ -45,6 +45,8 @@ TEST_F(MergeParts_, ShortPartsLeaveZeroGapsOrAShortFile) {
     int shortPart;
     std::string expected;
   } cases[] = {
+      {"gap after the first part", 0,
+       package_.substr(0, 240) + std::string(10, '\0') + package_.substr(250)},
       {"gap before a later part", 1,
        package_.substr(0, 490) + std::string(10, '\0') + package_.substr(500)},
       {"short last part", 3, package_.substr(0, 993)},
@@ -65,6 +67,22 @@ TEST_F(MergeParts_, ShortPartsLeaveZeroGapsOrAShortFile) {
   }
 }
 
+// Whatever a follower read ahead, the digest is the whole package's.
+TEST_F(MergeParts_, GoesOnFromADigestThatFollowedTheParts) {
+  for (const std::uint64_t ahead : {std::uint64_t{0}, std::uint64_t{100}, std::uint64_t{250}, std::uint64_t{777},
+                                    std::uint64_t{1003}}) {
+    SCOPED_TRACE(ahead);
+    for (int i = 0; i < kSegmentCount; ++i) WriteWholeFile(Part(i), package_.substr(plan_[i].start));
+    PackageDigestSoFar digested;
+    digested.md5.Update(reinterpret_cast<const std::uint8_t*>(package_.data()), static_cast<std::uint32_t>(ahead));
+    digested.bytes = ahead;
+    const MergeOutcome outcome = MergeParts(JobFile(), plan_, digested);
+    EXPECT_EQ(outcome.result, kDownloadOk);
+    EXPECT_EQ(ReadWholeFile(JobFile()), package_);
+    EXPECT_EQ(outcome.digest, Md5Of(package_));
+  }
+}
+
 TEST_F(MergeParts_, MissingPartFailsAndLeavesNothing) {
   for (int i = 0; i < kSegmentCount; ++i) {
     if (i != 2) WriteWholeFile(Part(i), package_.substr(plan_[i].start));
@@ -80,7 +98,8 @@ TEST_F(MergeParts_, TinyPackageHasNoPartsForItsEmptySegments) {
 }
 
 TEST_F(MergeParts_, TargetThatCannotBeCreatedFailsAndDropsTheParts) {
-  std::filesystem::create_directory(JobFile());
+  // A folder of that name, with something inside, can be neither removed nor replaced.
+  std::filesystem::create_directories(JobFile() / "inside");
   for (int i = 0; i < kSegmentCount; ++i) WriteWholeFile(Part(i), package_.substr(plan_[i].start));
   EXPECT_EQ(MergeParts(JobFile(), plan_).result, kMergeTargetNotCreated);
   for (int i = 0; i < kSegmentCount; ++i) EXPECT_FALSE(FileExists(Part(i))) << i;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(AppendBody, CountsWhatThePartFileHeldBeforeAndAppends) {
   TempFolder folder;
-  const std::string part = folder.File("update.td1");
+  const std::filesystem::path part = folder.File("update.td1");
   WriteWholeFile(part, std::string(300, 'o'));
   std::ofstream out;
   std::uint64_t written = 0;

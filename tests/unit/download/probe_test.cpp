@@ -82,14 +82,12 @@ TEST(GetContentLength, JudgesWhatTheServerAnswers) {
     CHttpDownload http(folder.JobFolder(), QuickSettings());
     DownloadState state;
     state.total = 77;
-    std::string host = server.Host();
-    std::string path = "/dir/p.zip";
+    HttpAddress address = AddressAt(server.Host(), "/dir/p.zip");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(http.GetContentLength(host, path, state), c.result);
+    EXPECT_EQ(http.GetContentLength(address, state), c.result);
     EXPECT_NE(testing::internal::GetCapturedStdout().find(c.printed), std::string::npos);
     EXPECT_EQ(state.total, c.total);
-    EXPECT_EQ(host, server.Host());
-    EXPECT_EQ(path, "/dir/p.zip");
+    EXPECT_EQ(AbsoluteUrl(address), "http://" + server.Host() + "/dir/p.zip");
   }
 }
 
@@ -98,9 +96,8 @@ TEST(GetContentLength, SendsTheProbeRequestByteForByte) {
   TempFolder folder;
   CHttpDownload http(folder.JobFolder());
   DownloadState state;
-  std::string host = server.Host();
-  std::string path = "/dir/p.zip";
-  ASSERT_EQ(http.GetContentLength(host, path, state), 5);
+  HttpAddress address = AddressAt(server.Host(), "/dir/p.zip");
+  ASSERT_EQ(http.GetContentLength(address, state), 5);
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0],
             "GET /dir/p.zip HTTP/1.1\r\n"
@@ -113,20 +110,22 @@ TEST(GetContentLength, SendsTheProbeRequestByteForByte) {
             "\r\n");
 }
 
+// Which redirects are followed is FollowRedirect's; the probe takes the
+// target it gives, or fails.
 TEST(GetContentLength, FollowsOnlyUsableRedirects) {
   const struct {
     std::string headers;
     std::int64_t result;
-    std::string host;
-    std::string path;
+    std::string url;  // afterwards; ORIGIN stands for the server
   } cases[] = {
-      {"Location: http://mirror:81/new/p.zip\r\n", kProbeRedirected, "mirror:81", "/new/p.zip"},
-      {"Location: mirror:81/new/p.zip\r\n", kProbeRedirected, "mirror:81", "/new/p.zip"},
-      {"Location: /moved.zip\r\n", kProbeRedirected, "", "/moved.zip"},
-      {"Location: https://mirror/p.zip\r\n", 0, "", "/p.zip"},
-      {"Location: http://mirror\r\n", 0, "", "/p.zip"},
-      {"Location: \r\n", 0, "", "/p.zip"},
-      {"", 0, "", "/p.zip"},
+      {"Location: http://mirror:81/new/p.zip\r\n", kProbeRedirected, "http://mirror:81/new/p.zip"},
+      {"Location: mirror:81/new/p.zip\r\n", kProbeRedirected, "http://mirror:81/new/p.zip"},
+      {"Location: /moved.zip\r\n", kProbeRedirected, "http://ORIGIN/moved.zip"},
+      {"Location: https://mirror/p.zip\r\n", kProbeRedirected, "https://mirror/p.zip"},
+      {"Location: ftp://mirror/p.zip\r\n", 0, "http://ORIGIN/p.zip"},
+      {"Location: http://mirror\r\n", 0, "http://ORIGIN/p.zip"},
+      {"Location: \r\n", 0, "http://ORIGIN/p.zip"},
+      {"", 0, "http://ORIGIN/p.zip"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.headers);
@@ -134,13 +133,13 @@ TEST(GetContentLength, FollowsOnlyUsableRedirects) {
     TempFolder folder;
     CHttpDownload http(folder.JobFolder());
     DownloadState state;
-    std::string host = server.Host();
-    std::string path = "/p.zip";
+    HttpAddress address = AddressAt(server.Host(), "/p.zip");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(http.GetContentLength(host, path, state), c.result);
+    EXPECT_EQ(http.GetContentLength(address, state), c.result);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Response returned with status code 302\n");
-    EXPECT_EQ(host, c.host.empty() ? server.Host() : c.host);
-    EXPECT_EQ(path, c.path);
+    std::string url = c.url;
+    if (const std::size_t at = url.find("ORIGIN"); at != std::string::npos) url.replace(at, 6, server.Host());
+    EXPECT_EQ(AbsoluteUrl(address), url);
   }
 }
 
@@ -148,10 +147,9 @@ TEST(GetContentLength, ServerThatIsNotThereFailsWithTheExceptionText) {
   TempFolder folder;
   CHttpDownload http(folder.JobFolder());
   DownloadState state;
-  std::string host = UnusedHost();
-  std::string path = "/p.zip";
+  HttpAddress address = AddressAt(UnusedHost(), "/p.zip");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(http.GetContentLength(host, path, state), 0);
+  EXPECT_EQ(http.GetContentLength(address, state), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout().rfind(" exception = ", 0), 0u);
 }
 
@@ -162,10 +160,9 @@ TEST(GetContentLength, RangeNotSatisfiableDeletesTheMergeTarget) {
   DownloadState state;
   state.jobFile = folder.File(kMergeTargetName);
   WriteWholeFile(state.jobFile, "stale");
-  std::string host = server.Host();
-  std::string path = "/p.zip";
+  HttpAddress address = AddressAt(server.Host(), "/p.zip");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(http.GetContentLength(host, path, state), 0);
+  EXPECT_EQ(http.GetContentLength(address, state), 0);
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(FileExists(state.jobFile));
 }

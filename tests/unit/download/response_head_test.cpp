@@ -70,37 +70,8 @@ TEST(ParseResponseHead, ReadsStatusLengthsAndLocation) {
   }
 }
 
-TEST(ParseRedirectTarget, TakesHostAndPathOrRefuses) {
-  const struct {
-    std::string location;
-    bool followed;
-    std::string host;
-    std::string path;
-  } cases[] = {
-      {"http://mirror/rest/p.zip", true, "mirror", "/rest/p.zip"},
-      {"mirror/rest/p.zip", true, "mirror", "/rest/p.zip"},
-      {"HTTP://Mirror:8080/p.zip", true, "Mirror:8080", "/p.zip"},
-      {"/elsewhere.zip", true, "origin:81", "/elsewhere.zip"},
-      {"mirror/p.zip?from=http://other/x", true, "mirror", "/p.zip?from=http://other/x"},
-      {"", false, "origin:81", "/p.zip"},
-      {"https://mirror/p.zip", false, "origin:81", "/p.zip"},
-      {"ftp://mirror/p.zip", false, "origin:81", "/p.zip"},
-      {"http://mirror", false, "origin:81", "/p.zip"},
-      {"http:///p.zip", false, "origin:81", "/p.zip"},
-      {"mirror", false, "origin:81", "/p.zip"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.location);
-    std::string host = "origin:81";
-    std::string path = "/p.zip";
-    EXPECT_EQ(ParseRedirectTarget(c.location, host, path), c.followed);
-    EXPECT_EQ(host, c.host);
-    EXPECT_EQ(path, c.path);
-  }
-}
-
 TEST(BuildRequest, SendsTheLinesByteForByte) {
-  EXPECT_EQ(BuildRequest("name:8080", "/dir/p.zip", 0),
+  EXPECT_EQ(BuildRequest("/dir/p.zip", "name:8080", 0),
             "GET /dir/p.zip HTTP/1.1\r\n"
             "Host: name:8080\r\n"
             "Accept: */*\r\n"
@@ -109,7 +80,20 @@ TEST(BuildRequest, SendsTheLinesByteForByte) {
             "Connection: close\r\n"
             "Range: bytes=0- \r\n"
             "\r\n");
-  EXPECT_NE(BuildRequest("h", "/p", 4294967396u).find("\r\nRange: bytes=4294967396- \r\n\r\n"), std::string::npos);
+  EXPECT_NE(BuildRequest("/p", "h", 4294967396u).find("\r\nRange: bytes=4294967396- \r\n\r\n"), std::string::npos);
+}
+
+// A plain request through a proxy names the whole address; a tunnelled one
+// and a direct one name the path.
+TEST(RequestTarget, IsTheWholeAddressOnlyForPlainRequestsThroughAProxy) {
+  const ProxyRoute direct;
+  const ProxyRoute proxy{"127.0.0.1", 3128};
+  const HttpAddress plain = *ParseHttpAddress("http://name:8080/dir/p.zip");
+  const HttpAddress secure = *ParseHttpAddress("https://name/dir/p.zip");
+  EXPECT_EQ(RequestTarget(plain, direct), "/dir/p.zip");
+  EXPECT_EQ(RequestTarget(plain, proxy), "http://name:8080/dir/p.zip");
+  EXPECT_EQ(RequestTarget(secure, direct), "/dir/p.zip");
+  EXPECT_EQ(RequestTarget(secure, proxy), "/dir/p.zip");
 }
 
 TEST(FindHeadEnd, FindsAnEmptyLineCompletedByTheLastPiece) {

@@ -180,3 +180,7 @@ std::string UnusedHost() {
   tcp::acceptor probe(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
   return "127.0.0.1:" + std::to_string(probe.local_endpoint().port());
 }
+
+HttpAddress AddressAt(const std::string& host, const std::string& path) {
+  return *ParseHttpAddress("http://" + host + path);
+}

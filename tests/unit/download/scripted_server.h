@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "updater/download/http_address.h"
+
 class ScriptedExchange {
  public:
   struct Impl;
@@ -71,3 +73,6 @@ void Answer(ScriptedExchange& exchange, int status, const std::string& headerLin
 
 // A port on 127.0.0.1 where nothing listens.
 std::string UnusedHost();
+
+// The plain http address of `path` on `host` ("127.0.0.1:port").
+HttpAddress AddressAt(const std::string& host, const std::string& path);

@@ -32,12 +32,11 @@ class SegmentProc_ : public testing::Test {
   // file when `earlier` is given; the merge target exists beforehand.
   SegmentRun Run(const std::string& host, std::uint64_t start, std::uint64_t end,
                  std::optional<std::string> earlier = std::nullopt) {
-    const std::string partFile = PartFileName(state_.jobFile, 1);
+    const std::filesystem::path partFile = PartFileName(state_.jobFile, 1);
     if (earlier) WriteWholeFile(partFile, *earlier);
     WriteWholeFile(state_.jobFile, "stale");
     SegmentTask task;
-    task.host = host;
-    task.path = "/p.zip";
+    task.address = AddressAt(host, "/p.zip");
     task.start = start;
     task.end = end;
     task.partFile = partFile;
@@ -183,6 +182,42 @@ TEST_F(SegmentProc_, ServerThatIsNotThereEndsWithAnError) {
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(result.printed.rfind("Exception: ", 0), 0u);
   EXPECT_FALSE(result.partExists);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SegmentProc_, PartialAnswerIsTakenOnlyForTheRangeAskedFor) {
+  const struct {
+    const char* name;
+    std::string contentRange;  // of a 206 that sends the package from `sentFrom`
+    std::size_t sentFrom;
+    int exitCode;
+    bool taken;
+  } cases[] = {
+      {"the range asked for", "Content-Range: bytes 1300-2999/3000\r\n", 1300, 0, true},
+      {"from the package's start", "Content-Range: bytes 0-2999/3000\r\n", 0, -1, false},
+      {"one byte later", "Content-Range: bytes 1301-2999/3000\r\n", 1301, -1, false},
+      {"no range named", "", 1300, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(
+        [&](ScriptedExchange& e) { scripts::Answer(e, 206, c.contentRange, package_.substr(c.sentFrom)); });
+    RemoveFile(PartFileName(state_.jobFile, 1));
+    state_.received = 0;
+    const SegmentRun result = Run(server.Host(), 1000, 2000, package_.substr(1000, 300));
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.printed;
+    if (c.taken) {
+      EXPECT_EQ(result.part, package_.substr(1000, result.part.size()));
+      EXPECT_GE(result.part.size(), 1000u);
+    } else {
+      // The earlier bytes stay as they were; nothing of the answer is taken.
+      EXPECT_EQ(result.part, package_.substr(1000, 300));
+      EXPECT_EQ(result.received, 300u);
+    }
+  }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ TempFolder::TempFolder() {
   name << "dltest-" << std::chrono::steady_clock::now().time_since_epoch().count() << "-" << counter++;
   path_ = std::filesystem::temp_directory_path() / name.str();
   std::filesystem::create_directories(path_);
-  jobFolder_ = (path_ / "").string();
 }
 
 TempFolder::~TempFolder() {
@@ -22,17 +21,17 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool FileExists(const std::string& path) { return std::ifstream(path, std::ios::binary).is_open(); }
+bool FileExists(const std::filesystem::path& path) { return std::ifstream(path, std::ios::binary).is_open(); }
 
 std::string PatternBytes(std::size_t size, std::uint32_t seed) {
   std::string bytes(size, '\0');

@@ -13,18 +13,16 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  // Narrow path with a trailing separator, as the engine takes it.
-  const std::string& JobFolder() const { return jobFolder_; }
-  std::string File(const std::string& name) const { return jobFolder_ + name; }
+  const std::filesystem::path& JobFolder() const { return path_; }
+  std::filesystem::path File(const std::string& name) const { return path_ / name; }
 
  private:
   std::filesystem::path path_;
-  std::string jobFolder_;
 };
 
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
+std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+bool FileExists(const std::filesystem::path& path);
 
 // Reproducible bytes that are unlikely to repeat at segment boundaries.
 std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "skin/toolkit/skin_manager.h"
@@ -84,4 +89,34 @@ TEST_F(UpdaterWindows, UpdaterWindowEndsTheLoopOnCloseAndStaysAlive) {
     EXPECT_EQ(msg.wParam, 0u);
     EXPECT_TRUE(::IsWindow(window.GetHWND()));
   }
+}
+
+// A job whose worker thread cannot be made: the window does not wait at 0 %
+// for ever but ends in the failure prompt, and then in the end of the loop.
+TEST_F(UpdaterWindows, WorkerThatCannotStartEndsInTheFailurePrompt) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "updater_windows_test";
+  CUpdaterWnd window([&folder](const ZipConf& conf) {
+    JobEnvironment environment;
+    environment.jobFolder = folder;
+    environment.transfer.startThread = [](std::function<void()>) -> std::thread {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    return std::make_shared<ZipDownloader>(conf, environment, InstallServices{});
+  });
+  ASSERT_NE(window.GetHWND(), nullptr);
+  // Escape answers the prompt without opening the download page.
+  std::atomic<bool> answered{false};
+  std::thread user([&answered] {
+    for (int i = 0; i < 1000 && !answered; ++i) {
+      if (const HWND prompt = ::FindWindowW(L"lom_updater_tips_wnd_class_name", nullptr)) {
+        answered = ::PostMessageW(prompt, WM_KEYDOWN, VK_ESCAPE, 0) != 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
+  window.StartUpdate(ZipConf{});
+  user.join();
+  EXPECT_TRUE(answered);
+  MSG msg{};
+  EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

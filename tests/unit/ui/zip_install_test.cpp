@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "log/log_level.h"
-#include "platform/path_text.h"
 #include "tests/unit/scratch_folder.h"
 #include "tests/unit/ui/captured_records.h"
 #include "updater/install/zip_downloader.h"
@@ -76,7 +75,7 @@ ZipConf ConfFor(const fs::path& root, int forced, const std::wstring& pageCallPa
 // The job is built but never started: DoInstall needs no download.
 void RunInstall(const ZipConf& conf, FakeSystem& system) {
   JobEnvironment environment;
-  environment.jobFolder = platform::PathLogText(conf.zipPath.parent_path() / "");
+  environment.jobFolder = conf.zipPath.parent_path();
   ZipDownloader job(conf, environment, system.Services());
   captured_records::Clear();
   job.DoInstall();

@@ -1,0 +1,3 @@
+#include "updater/download/system_proxy.h"
+
+ProxyRoute SystemProxyFor(const HttpAddress&) { return {}; }
