@@ -6,12 +6,13 @@
 
 #include "launcher/client_pipe.h"
 #include "launcher/launcher_records.h"
-#include "launcher/module_path.h"
 #include "launcher/pending_update.h"
 #include "launcher/running_client.h"
 #include "launcher/scheme_registration.h"
 #include "launcher/scheme_url.h"
 #include "log/wide_log_text.h"
+#include "platform/folder_of.h"
+#include "platform/module_path.h"
 
 namespace launcher {
 
@@ -37,7 +38,7 @@ int HandToRunningClient(const std::optional<std::wstring>& remainder) {
 
 int StartClient(HINSTANCE instance, const std::wstring& commandLine, const std::optional<std::wstring>& remainder) {
   WriteRegFun();
-  SetCurrentDirectoryW(FolderWithSeparator(ModuleFilePath(instance)).c_str());
+  SetCurrentDirectoryW(platform::FolderOf(platform::ModuleFilePath(instance)).c_str());
   if (remainder && !IsOneArgument(*remainder)) {
     // Not quoted in the record: its control characters would break the record's line.
     LOG_INFO << "url refused: a double quote before its end or a control character";

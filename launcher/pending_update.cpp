@@ -3,8 +3,9 @@
 #include <windows.h>
 
 #include "launcher/apply_records.h"
-#include "launcher/module_path.h"
 #include "log/log_message.h"
+#include "platform/folder_of.h"
+#include "platform/module_path.h"
 #include "unpack/apply_lock_win32.h"
 #include "unpack/extract_zip_win32.h"
 
@@ -38,7 +39,7 @@ std::wstring CurrentDirectory() {
 }  // namespace
 
 bool GetLauncherFolder(std::wstring& folder) {
-  folder = FolderWithSeparator(ModuleFilePath(nullptr));
+  folder = platform::FolderOf(platform::ModuleFilePath());
   return !folder.empty();
 }
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "launcher/launcher_records.h"
-#include "launcher/module_path.h"
 #include "launcher/open_command.h"
+#include "platform/module_path.h"
 #include "platform/unique_handle.h"
 
 namespace launcher {
@@ -23,7 +23,7 @@ using RegistryKey = platform::UniqueResource<HKEY, CloseRegistryKey>;
 }  // namespace
 
 void WriteRegFun() {
-  const std::wstring launcherPath = ModuleFilePath(nullptr);
+  const std::wstring launcherPath = platform::ModuleFilePath();
   if (launcherPath.empty()) {
     std::wprintf(L"GetModuleFileName failed w/err 0x%08lx\n", GetLastError());
     return;

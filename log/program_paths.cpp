@@ -3,24 +3,17 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/module_path.h"
+
 namespace qlog {
 
 namespace {
-constexpr DWORD kLongestPath = 32768;
 constexpr wchar_t kLogFolderName[] = L"logs\\";
 constexpr wchar_t kProductName[] = L"" PRODUCT_NAME;
 }  // namespace
 
-std::wstring ProgramFilePath() {
-  std::wstring path(kLongestPath, L'\0');
-  const DWORD length = GetModuleFileNameW(nullptr, path.data(), kLongestPath);
-  if (length == 0 || length >= kLongestPath) return {};
-  path.resize(length);
-  return path;
-}
-
 std::wstring ProgramFolderAbove(int levelsUp) {
-  std::wstring folder = ProgramFilePath();
+  std::wstring folder = platform::ModuleFilePath();
   for (int level = 0; level <= levelsUp; ++level) {
     if (!folder.empty() && level > 0) folder.pop_back();  // the separator of the folder below
     const std::size_t separator = folder.find_last_of(L"\\/");

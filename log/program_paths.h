@@ -6,9 +6,6 @@
 
 namespace qlog {
 
-// The full path of the running executable; empty when the system cannot give it.
-std::wstring ProgramFilePath();
-
 // The folder `levelsUp` levels above the executable's own folder (0: that
 // folder), with a trailing backslash; empty when there is no such folder.
 std::wstring ProgramFolderAbove(int levelsUp);

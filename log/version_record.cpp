@@ -7,6 +7,7 @@
 
 #include "log/log_message.h"
 #include "log/program_paths.h"
+#include "platform/module_path.h"
 
 namespace qlog {
 
@@ -14,7 +15,7 @@ namespace {
 
 // From the executable's own version resource.
 std::string FileVersionText() {
-  const std::wstring path = ProgramFilePath();
+  const std::wstring path = platform::ModuleFilePath();
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return "unknown";

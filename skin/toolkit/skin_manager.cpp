@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cwchar>
 
+#include "platform/folder_of.h"
+#include "platform/module_path.h"
 #include "skin/toolkit/focus_order.h"
 #include "skin/toolkit/skin_manager_registry.h"
 #include "skin/toolkit/skin_tree.h"
@@ -60,19 +62,7 @@ HINSTANCE CSkinManager::GetInstance() {
   return instance != nullptr ? instance : ::GetModuleHandleW(nullptr);
 }
 
-std::wstring CSkinManager::GetInstancePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(GetInstance(), path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return L"";
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
+std::wstring CSkinManager::GetInstancePath() { return platform::FolderOf(platform::ModuleFilePath(GetInstance())); }
 
 void CSkinManager::SetResourceInstance(HINSTANCE instance) { g_resourceInstance = instance; }
 

@@ -4,14 +4,14 @@
 #include <tlhelp32.h>
 
 #include "log/log_message.h"
+#include "platform/folder_of.h"
+#include "platform/module_path.h"
 #include "platform/unique_handle.h"
 #include "updater/app/bounded_wait.h"
 #include "updater/app/process_name.h"
-#include "updater/app/zip_conf_builder.h"
 
 namespace {
 
-constexpr DWORD kModulePathCapacity = 1024;
 constexpr std::uint32_t kSnapshotErrorLine = 75;
 
 // Ends the process; true when it was opened and ended.
@@ -22,12 +22,7 @@ bool EndProcess(std::uint32_t processId) {
 
 }  // namespace
 
-std::wstring GetExeFolder() {
-  wchar_t path[kModulePathCapacity] = {};
-  GetModuleFileNameW(nullptr, path, kModulePathCapacity);
-  path[kModulePathCapacity - 1] = L'\0';  // a cut path may come back unterminated
-  return FolderOf(path);
-}
+std::wstring GetExeFolder() { return platform::FolderOf(platform::ModuleFilePath()); }
 
 std::uint32_t FindProcess_ByName(const std::string& name) {
   const platform::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/folder_of.h"
 #include "updater/app/CmdLineParser.h"
 #include "updater/app/text_conversion.h"
 
@@ -32,7 +33,7 @@ Folders DeriveFolders(const std::wstring& exeFolder) {
   Folders folders;
   if (i == npos) return folders;
   folders.launcherBase = withoutSlash.substr(0, i + 1);
-  folders.clientDic = FolderOf(withoutSlash.substr(0, i));
+  folders.clientDic = platform::FolderOf(withoutSlash.substr(0, i));
   return folders;
 }
 
@@ -52,11 +53,6 @@ Address SplitAddress(std::wstring url) {
 bool IsCWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 }  // namespace
-
-std::wstring FolderOf(const std::wstring& path) {
-  const std::size_t last = path.rfind(L'\\');
-  return last == npos ? std::wstring() : path.substr(0, last + 1);
-}
 
 std::int32_t ReadDecimal(const std::wstring& text) {
   std::size_t i = 0;

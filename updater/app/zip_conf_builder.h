@@ -12,9 +12,6 @@
 // options give empty values and a forcedUpdate of 0.
 ZipConf BuildZipConf(const wchar_t* commandLineTail, const std::wstring& exeFolder);
 
-// The text up to and including its last backslash; empty when it has none.
-std::wstring FolderOf(const std::wstring& path);
-
 // The forcedupdate text read like the C library's wide-to-int conversion:
 // leading white space, an optional sign, the digits up to the first non-digit;
 // 0 without leading digits; out-of-range values stop at the int32 limits.

@@ -110,11 +110,4 @@ TEST(ZipConf, QuotedPathEscapesQuotesAndAmpersands) {
   for (const auto& c : cases) EXPECT_EQ(QuotedPathText(std::wstring(c.path)), c.quoted);
 }
 
-TEST(ExeFolder, TextUpToTheLastBackslash) {
-  EXPECT_EQ(FolderOf(L"D:\\Apps\\Client\\temp\\Updater.exe"), L"D:\\Apps\\Client\\temp\\");
-  EXPECT_EQ(FolderOf(L"D:\\Updater.exe"), L"D:\\");
-  EXPECT_EQ(FolderOf(L"Updater.exe"), L"");
-  EXPECT_EQ(FolderOf(L"D:/Apps/Updater.exe"), L"");
-}
-
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "launcher/module_path.h"
+#include "platform/module_path.h"
 
 namespace launcher {
 namespace {
@@ -19,7 +19,7 @@ TEST(WriteRegFun, StoresTheQuotedCommandAsAStringOfItsOwnLength) {
   RegCloseKey(key);
   ASSERT_EQ(read, ERROR_SUCCESS);
 
-  const std::wstring expected = L"\"" + ModuleFilePath(nullptr) + L"\" \"%1\"";
+  const std::wstring expected = L"\"" + platform::ModuleFilePath() + L"\" \"%1\"";
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(std::wstring(data), expected);
   EXPECT_EQ(size, (expected.size() + 1) * sizeof(wchar_t)) << "no zero characters after the command";
