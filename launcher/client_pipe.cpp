@@ -2,17 +2,15 @@
 
 #include <windows.h>
 
+#include "platform/code_page_text.h"
 #include "platform/unique_handle.h"
 
 namespace launcher {
 
 std::optional<std::string> PipeMessage(const std::wstring& remainder) {
-  // -1: the terminating zero is converted and counted too.
-  const int size = WideCharToMultiByte(CP_ACP, 0, remainder.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0 || static_cast<std::size_t>(size) > kPipeMessageSize) return std::nullopt;
-  std::string message(kPipeMessageSize, '\0');
-  WideCharToMultiByte(CP_ACP, 0, remainder.c_str(), -1, message.data(), size, nullptr, nullptr);
-  message.resize(static_cast<std::size_t>(size));
+  std::string message = platform::WideToCodePage(remainder, CP_ACP);
+  message.push_back('\0');  // sent too: the client reads up to it
+  if (message.size() > kPipeMessageSize) return std::nullopt;
   return message;
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/code_page_text.h"
+
 namespace qlog {
 
 namespace {
@@ -27,11 +29,8 @@ std::string TextAsUtf8(const char* text, std::size_t length, UINT codePage) {
   if (wideLength <= 0) return std::string(text, length);
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   MultiByteToWideChar(codePage, 0, text, narrowLength, wide.data(), wideLength);
-  const int utf8Length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (utf8Length <= 0) return std::string(text, length);
-  std::string utf8(static_cast<std::size_t>(utf8Length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), utf8Length, nullptr, nullptr);
-  return utf8;
+  const std::string utf8 = platform::WideToCodePage(wide, CP_UTF8);
+  return utf8.empty() ? std::string(text, length) : utf8;
 }
 
 FileLogger::FileLogger(std::vector<std::wstring> folders, std::wstring fileName, UINT codePage,

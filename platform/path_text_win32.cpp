@@ -1,20 +1,9 @@
 #include "platform/path_text.h"
 
-#include <windows.h>
-
-#include <climits>
+#include "platform/code_page_text.h"
 
 namespace platform {
 
-std::string PathLogText(const std::filesystem::path& path) {
-  const std::wstring& wide = path.native();
-  if (wide.empty() || wide.size() > INT_MAX) return std::string();
-  const int units = static_cast<int>(wide.size());
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return std::string();
-  std::string narrow(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), units, narrow.data(), bytes, nullptr, nullptr);
-  return narrow;
-}
+std::string PathLogText(const std::filesystem::path& path) { return WideToCodePage(path.native(), CP_ACP); }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/code_page_text.h"
 #include "platform/unique_handle.h"
 
 namespace standin {
@@ -45,15 +46,7 @@ void RecordFile::AppendLine(const std::string& utf8Line) const {
   WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
-std::string ToUtf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
-}
+std::string ToUtf8(const std::wstring& text) { return platform::WideToCodePage(text, CP_UTF8); }
 
 std::string LowerHex(const unsigned char* bytes, std::size_t count) {
   static const char kDigits[] = "0123456789abcdef";

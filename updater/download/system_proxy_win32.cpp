@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ansi_code_page.h"
+#include "platform/code_page_text.h"
 #include "updater/download/proxy_settings.h"
 
 namespace {
@@ -25,15 +26,7 @@ struct SessionCloser {
 };
 
 // Proxy names are plain ASCII in practice; the code page covers the rest.
-std::string Narrow(const wchar_t* text) {
-  if (!text || !*text) return {};
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-  narrow.resize(static_cast<std::size_t>(size - 1));
-  return narrow;
-}
+std::string Narrow(const wchar_t* text) { return text ? platform::WideToCodePage(text, CP_ACP) : std::string(); }
 
 // What automatic configuration says, or nothing when it gives no answer
 // (then the fixed settings decide).
