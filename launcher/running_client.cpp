@@ -1,12 +1,11 @@
 #include "launcher/running_client.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <cwchar>
 
+#include "platform/process_list.h"
 #include "platform/system_services.h"
-#include "platform/unique_handle.h"
 
 namespace launcher {
 
@@ -19,19 +18,13 @@ constexpr std::uint32_t kWaitAfterEndingMs = 1500;
 }  // namespace
 
 bool FindRunningClient(ClientPrompt prompt) {
-  platform::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snapshot) return false;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof(entry);
-  if (!Process32FirstW(snapshot.get(), &entry)) return false;
-  while (std::wcscmp(entry.szExeFile, kClientExecutable) != 0) {
-    if (!Process32NextW(snapshot.get(), &entry)) return false;
-  }
+  const std::uint32_t client =
+      platform::FindProcess([](const wchar_t* exeName) { return std::wcscmp(exeName, kClientExecutable) == 0; })
+          .processId;
+  if (client == 0) return false;
   if (prompt == ClientPrompt::Silent) return true;
   if (MessageBoxW(nullptr, kReopenPrompt, kReopenCaption, MB_OKCANCEL) != IDOK) return true;
-  snapshot.reset();
-  platform::UniqueHandle client(OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID));
-  if (client) TerminateProcess(client.get(), 0);
+  platform::EndProcess(client, 0);
   platform::SleepMs(kWaitAfterEndingMs);
   return true;
 }

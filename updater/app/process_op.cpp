@@ -1,12 +1,9 @@
 #include "updater/app/process_op.h"
 
-#include <windows.h>
-#include <tlhelp32.h>
-
 #include "log/log_message.h"
 #include "platform/folder_of.h"
 #include "platform/module_path.h"
-#include "platform/unique_handle.h"
+#include "platform/process_list.h"
 #include "updater/app/bounded_wait.h"
 #include "updater/app/process_name.h"
 
@@ -14,36 +11,26 @@ namespace {
 
 constexpr std::uint32_t kSnapshotErrorLine = 75;
 
-// Ends the process; true when it was opened and ended.
-bool EndProcess(std::uint32_t processId) {
-  const platform::UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-  return process && TerminateProcess(process.get(), kClientKilledExitCode);
-}
+bool EndClient(std::uint32_t processId) { return platform::EndProcess(processId, kClientKilledExitCode); }
 
 }  // namespace
 
 std::wstring GetExeFolder() { return platform::FolderOf(platform::ModuleFilePath()); }
 
 std::uint32_t FindProcess_ByName(const std::string& name) {
-  const platform::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  if (!Process32FirstW(snapshot.get(), &entry)) {
-    const DWORD error = GetLastError();  // before the record's allocation can change it
-    QLOG_RECORD(qlog::kError, kSnapshotErrorLine, "FindProcess_ByName") << "process32 first error: " << error;
-    return 0;
+  const platform::ProcessSearch search =
+      platform::FindProcess([&name](const wchar_t* exeName) { return SameExeName(exeName, name); });
+  if (search.listError != 0) {
+    QLOG_RECORD(qlog::kError, kSnapshotErrorLine, "FindProcess_ByName")
+        << "process32 first error: " << search.listError;
   }
-  do {
-    entry.szExeFile[MAX_PATH - 1] = L'\0';
-    if (SameExeName(entry.szExeFile, name)) return entry.th32ProcessID;
-  } while (Process32NextW(snapshot.get(), &entry));
-  return 0;
+  return search.processId;
 }
 
 bool KillClientProcesses() {
-  if (const std::uint32_t client = FindProcess_ByName(kClientProcessName)) EndProcess(client);
+  if (const std::uint32_t client = FindProcess_ByName(kClientProcessName)) EndClient(client);
   const std::uint32_t sibling = FindProcess_ByName(kSiblingClientProcessName);
-  return sibling != 0 && EndProcess(sibling);
+  return sibling != 0 && EndClient(sibling);
 }
 
 bool CloseClientAndWait() {
