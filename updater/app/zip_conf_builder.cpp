@@ -1,8 +1,8 @@
 #include "updater/app/zip_conf_builder.h"
 
-#include <limits>
 #include <string_view>
 
+#include "platform/decimal_text.h"
 #include "platform/folder_of.h"
 #include "updater/app/CmdLineParser.h"
 #include "updater/app/text_conversion.h"
@@ -50,23 +50,10 @@ Address SplitAddress(std::wstring url) {
   return {url.substr(0, slash), url.substr(slash)};
 }
 
-bool IsCWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
-
 }  // namespace
 
 std::int32_t ReadDecimal(const std::wstring& text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsCWhiteSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
-  constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
-  std::int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - L'0');
-    if (magnitude > kLimit + 1) magnitude = kLimit + 1;  // saturated; more digits change nothing
-  }
-  if (negative) return static_cast<std::int32_t>(-magnitude);
-  return static_cast<std::int32_t>(magnitude > kLimit ? kLimit : magnitude);
+  return platform::ReadLeadingDecimal(std::wstring_view(text)).Saturated<std::int32_t>();
 }
 
 std::string NarrowPathText(const std::filesystem::path& path) { return WideToNarrow(path.wstring()); }

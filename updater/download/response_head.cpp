@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/decimal_text.h"
 #include "updater/download/console_text.h"
 #include "updater/download/decimal_text.h"
 #include "updater/download/http_download.h"
@@ -76,20 +77,11 @@ std::size_t ReadStatusLine(HttpResponseHead& head, std::string_view text) {
   while (i < text.size() && !IsSpace(text[i])) ++i;
   head.version = std::string(text.substr(tokenStart, i - tokenStart));
   while (i < text.size() && IsSpace(text[i])) ++i;
-  std::size_t k = i;
-  const bool negative = k < text.size() && text[k] == '-';
-  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-  const std::size_t digitsStart = k;
-  std::int64_t magnitude = 0;
-  for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
-    magnitude = magnitude * 10 + (text[k] - '0');
-    if (magnitude > std::int64_t{INT32_MAX} + 1) return i;
-  }
-  if (k == digitsStart) return i;
-  const std::int64_t status = negative ? -magnitude : magnitude;
-  if (status > INT32_MAX) return i;
-  head.status = static_cast<std::int32_t>(status);
-  return k;
+  const platform::LeadingDecimal number = platform::ReadLeadingDecimal(text.substr(i));
+  const std::optional<std::int32_t> status = number.ValueIn<std::int32_t>();
+  if (!status) return i;
+  head.status = *status;
+  return i + number.end;
 }
 
 }  // namespace
