@@ -11,7 +11,7 @@
 #include "updater/app/zip_conf_builder.h"
 #include "updater/download/http_address.h"
 #include "updater/download/tls_transport.h"
-#include "updater/ui/shipped_job.h"
+#include "updater/app/shipped_job.h"
 #include "updater/ui/update_run.h"
 
 namespace {

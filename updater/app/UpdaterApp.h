@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/unique_handle.h"
-#include "updater/app/zip_conf.h"
+#include "updater/install/zip_conf.h"
 
 // Process exit codes.
 inline constexpr int kExitAfterRun = 0;

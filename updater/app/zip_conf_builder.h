@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "updater/app/zip_conf.h"
+#include "updater/install/zip_conf.h"
 
 // `exeFolder` ends in a backslash (or is empty). Rejects nothing: absent
 // options give empty values and a forcedUpdate of 0.

@@ -2,7 +2,7 @@
 // The update job: the verified download of the package named by a ZipConf,
 // and the install step that follows it.
 
-#include "updater/app/zip_conf.h"
+#include "updater/install/zip_conf.h"
 #include "updater/download/downloader.h"
 #include "updater/install/install_services.h"
 

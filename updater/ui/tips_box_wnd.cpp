@@ -1,5 +1,6 @@
 #include "updater/ui/tips_box_wnd.h"
 
+#include "updater/ui/shell_actions.h"
 #include "updater/ui/ui_texts.h"
 
 namespace {
@@ -32,6 +33,13 @@ void CTipsBoxWnd::InitWindow() {
   }
   if (cancelButton_) cancelButton_->SetVisible((mode_ & kModeWithCancel) != 0);
   if (tipsLabel_) tipsLabel_->SetText(message_);
+}
+
+std::unique_ptr<CTipsBoxWnd> MakeProblemBox() {
+  const UiTexts& texts = TextsFor(UserUiLanguage());
+  auto box = std::make_unique<CTipsBoxWnd>(nullptr, texts.problemText, CTipsBoxWnd::kModeCallerConfirmText);
+  if (CSkinButton* confirm = box->ConfirmButton()) confirm->SetText(texts.problemConfirm);
+  return box;
 }
 
 void CTipsBoxWnd::Notify(NotifyMsg& msg) {

@@ -2,6 +2,7 @@
 // The updater's small modal message box: one line of text, a confirm button
 // and, when the mode asks for it, a cancel button.
 
+#include <memory>
 #include <string>
 
 #include "updater/ui/lom_wnd_base.h"
@@ -36,3 +37,7 @@ class CTipsBoxWnd : public CLomWndBase {
   CSkinButton* cancelButton_ = nullptr;
   CSkinButton* confirmButton_ = nullptr;
 };
+
+// The box that tells the user the update went wrong, in the user's language.
+// Confirming it asks the caller to open the download page.
+std::unique_ptr<CTipsBoxWnd> MakeProblemBox();

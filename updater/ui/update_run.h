@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "updater/app/zip_conf.h"
+#include "updater/install/zip_conf.h"
 #include "updater/ui/updater_wnd.h"
 
 struct UpdateRunHooks {

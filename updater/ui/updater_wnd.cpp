@@ -93,15 +93,13 @@ void CUpdaterWnd::OnRetry(std::uint32_t attempt) {
 }
 
 void CUpdaterWnd::OnFail() {
-  const UiTexts& texts = TextsFor(UserUiLanguage());
-  CTipsBoxWnd box(nullptr, texts.problemText, CTipsBoxWnd::kModeCallerConfirmText);
-  if (CSkinButton* confirm = box.ConfirmButton()) confirm->SetText(texts.problemConfirm);
-  const HWND boxWindow = box.GetHWND();
+  const std::unique_ptr<CTipsBoxWnd> box = MakeProblemBox();
+  const HWND boxWindow = box->GetHWND();
   // A window that is going away dismisses the box with the system's code,
   // which opens nothing.
   if (!gate_->EnterPrompt([boxWindow] { ::PostMessageW(boxWindow, WM_CLOSE, CTipsBoxWnd::kResultClosedBySystem, 0); }))
-    box.Close(CTipsBoxWnd::kResultClosedBySystem);
-  const int result = box.RunModal();
+    box->Close(CTipsBoxWnd::kResultClosedBySystem);
+  const int result = box->RunModal();
   gate_->LeavePrompt();
   if (gate_->IsClosed()) return;
   if (result == CTipsBoxWnd::kResultConfirm) OpenDownloadPage();

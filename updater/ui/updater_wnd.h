@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "updater/app/zip_conf.h"
+#include "updater/install/zip_conf.h"
 #include "updater/install/zip_downloader.h"
 #include "updater/ui/lom_wnd_base.h"
 #include "updater/ui/notification_gate.h"

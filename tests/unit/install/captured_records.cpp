@@ -1,4 +1,4 @@
-#include "tests/unit/ui/captured_records.h"
+#include "tests/unit/install/captured_records.h"
 
 #include <mutex>
 

@@ -1,10 +1,9 @@
-#include "updater/ui/shipped_job.h"
+#include "updater/app/shipped_job.h"
 
 #include "platform/system_services.h"
 #include "updater/ui/launch_wnd.h"
 #include "updater/ui/shell_actions.h"
 #include "updater/ui/tips_box_wnd.h"
-#include "updater/ui/ui_texts.h"
 #include "zlibdll/extract_zip_to_dir.h"
 
 namespace {
@@ -12,12 +11,7 @@ namespace {
 // ExtractZipToDir's options: 0 is the only value it takes.
 constexpr int kExtractOptions = 0;
 
-void ReportInstallFailure() {
-  const UiTexts& texts = TextsFor(UserUiLanguage());
-  CTipsBoxWnd box(nullptr, texts.problemText, CTipsBoxWnd::kModeCallerConfirmText);
-  if (CSkinButton* confirm = box.ConfirmButton()) confirm->SetText(texts.problemConfirm);
-  box.RunModal();
-}
+void ReportInstallFailure() { MakeProblemBox()->RunModal(); }
 
 void ShowLaunchWindow() {
   CLaunchWnd window;
