@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "platform/decimal_text.h"
-#include "updater/download/console_text.h"
 #include "updater/download/decimal_text.h"
-#include "updater/download/http_download.h"
 
 std::size_t FindHeadEnd(const std::string& buffer, std::size_t added) {
   const std::size_t from = buffer.size() - std::min(buffer.size(), added + 3);
@@ -86,22 +84,11 @@ std::size_t ReadStatusLine(HttpResponseHead& head, std::string_view text) {
 
 }  // namespace
 
-bool CHttpDownload::ParseResponseHead(HttpResponseHead& head, std::string& buffer, std::size_t headEnd) {
-  const std::string_view text = std::string_view(buffer).substr(0, headEnd);
+void ReadResponseHead(std::string_view text, HttpResponseHead& head) {
   std::size_t lineStart = ReadStatusLine(head, text);
   while (lineStart <= text.size()) {
     const std::size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
     ExamineLine(head, text.substr(lineStart, lineEnd - lineStart));
     lineStart = lineEnd + 1;
   }
-  if (head.version.compare(0, 5, "HTTP/") != 0) {
-    WriteStdout("Invalid response\n");
-    return false;
-  }
-  if (head.status == 200 || head.status == 206) {
-    buffer.erase(0, headEnd + 4);
-    return true;
-  }
-  WriteStdout("Response returned with status code " + std::to_string(head.status) + "\n");
-  return false;
 }

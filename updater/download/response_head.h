@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "updater/download/http_address.h"
 #include "updater/download/transport.h"
@@ -15,6 +16,11 @@ struct HttpResponseHead {
   std::int64_t totalLength = 0;  // from the later of Content-Length and the Content-Range total
   std::int64_t rangeStart = -1;  // first byte named by "Content-Range: bytes N-M/T"; -1 without one
 };
+
+// Fills `head` from the head's text (without its empty line): the version
+// token and the status as a stream extraction reads them, then Location,
+// Content-Length and Content-Range wherever a line holds their names.
+void ReadResponseHead(std::string_view text, HttpResponseHead& head);
 
 // Longest head the updater waits for; a server that sends more without an
 // empty line is not speaking HTTP to us.
