@@ -97,22 +97,21 @@ void Abandon(ApplyDisk& disk, const Journal& journal) {
 // next start to go on, where a target stays in use.
 bool CommitAll(ApplyDisk& disk, const Journal& journal, RetryBudget& budget, std::uint64_t& files,
                RelativePath& stoppedAt) {
-  const auto place = [&](const RelativePath& target, bool folder) {
+  const auto retryWhileBusy = [&budget](const auto& move) {
     for (;;) {
-      const ReplaceStatus status =
-          folder ? disk.PlaceFolder(Staged(target), target) : disk.Replace(Staged(target), target);
+      const ReplaceStatus status = move();
       if (status != ReplaceStatus::kBusy) return status;
       if (!budget.WaitBeforeRetry()) return ReplaceStatus::kBusy;
     }
   };
   for (const RelativePath& folder : journal.folders) {
-    if (place(folder, true) == ReplaceStatus::kBusy) {
+    if (retryWhileBusy([&] { return disk.PlaceFolder(Staged(folder), folder); }) == ReplaceStatus::kBusy) {
       stoppedAt = folder;
       return false;
     }
   }
   for (const RelativePath& file : journal.files) {
-    const ReplaceStatus status = place(file, false);
+    const ReplaceStatus status = retryWhileBusy([&] { return disk.Replace(Staged(file), file); });
     if (status == ReplaceStatus::kBusy) {
       stoppedAt = file;
       return false;
