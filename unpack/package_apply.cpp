@@ -1,6 +1,7 @@
 #include "unpack/package_apply.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/system_services.h"
@@ -134,6 +135,89 @@ ApplyOutcome Outcome(ApplyResult result, ApplyFault fault, std::string entry, st
   return outcome;
 }
 
+// What phase 1 writes: its journal, and each file with its staging path.
+struct StagingWork {
+  Journal journal;
+  std::vector<PlannedFile> files;
+  std::vector<RelativePath> stagingPaths;
+};
+
+// The files whose folders can take them; the others are refused.
+StagingWork SortOutFiles(std::vector<PlannedFile>& planned, const FolderSurvey& survey,
+                         std::vector<std::string>& refused) {
+  StagingWork work;
+  work.journal.folders = survey.newRoots;
+  work.files.reserve(planned.size());
+  work.stagingPaths.reserve(planned.size());
+  for (PlannedFile& file : planned) {
+    const std::u16string parent = PathKey(Parent(file.target));
+    if (survey.blocked.count(parent)) {
+      refused.push_back(file.storedName);
+      continue;
+    }
+    if (!survey.missing.count(parent)) work.journal.files.push_back(file.target);
+    work.stagingPaths.push_back(StagingPathOf(file.target, file.target.size() - 1, survey.newRootKeys));
+    work.files.push_back(std::move(file));
+  }
+  return work;
+}
+
+// Phase 1: the journal first, so that a crash leaves nothing unlisted, then
+// the new folders and the staged files. On failure, what was staged is taken
+// back and the outcome says why.
+std::optional<ApplyOutcome> StageAll(ZipArchive& archive, ApplyDisk& disk, const StagingWork& work,
+                                     const FolderSurvey& survey, const StagingThreads& threads,
+                                     std::vector<std::string>& refused) {
+  if (!disk.WriteJournal(FormatJournal(work.journal))) {
+    return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, {}, std::move(refused));
+  }
+  for (const RelativePath& folder : survey.toMake) {
+    if (!disk.MakeFolder(folder)) {
+      Abandon(disk, work.journal);
+      return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, PathText(folder), std::move(refused));
+    }
+  }
+  const StagingFault staging = StageFiles(archive.Bytes(), work.files, work.stagingPaths, disk, threads);
+  if (staging.fault == ApplyFault::kNone) return std::nullopt;
+  Abandon(disk, work.journal);
+  const bool corrupt = IsPackageFault(staging.fault);
+  if (corrupt) disk.RemovePackage();
+  return Outcome(corrupt ? ApplyResult::kRejected : ApplyResult::kKept, staging.fault,
+                 work.files[staging.file].storedName, std::move(refused));
+}
+
+// Every target must be free before the first rename, or the package waits.
+// Fills `committing` with the targets to replace; those the system refuses
+// for good are refused.
+std::optional<ApplyOutcome> CheckTargets(ApplyDisk& disk, const Journal& journal, RetryBudget& budget,
+                                         Journal& committing, std::vector<std::string>& refused) {
+  for (const RelativePath& folder : journal.folders) {
+    if (disk.Folder(folder) != FolderState::kMissing) {  // something has come there since the survey
+      Abandon(disk, journal);
+      return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, PathText(folder), std::move(refused));
+    }
+  }
+  committing = journal;
+  committing.state = JournalState::kCommitting;
+  committing.files.clear();
+  for (const RelativePath& target : journal.files) {
+    ReplaceStatus status;
+    while ((status = disk.CheckReplaceable(target)) == ReplaceStatus::kBusy) {
+      if (!budget.WaitBeforeRetry()) {
+        Abandon(disk, journal);
+        return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, PathText(target), std::move(refused));
+      }
+    }
+    if (status == ReplaceStatus::kBlocked) {
+      disk.RemoveFile(Staged(target));
+      refused.push_back(PathText(target));
+    } else {
+      committing.files.push_back(target);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 RelativePath WithSuffix(RelativePath path, const WideName& suffix) {
@@ -159,72 +243,15 @@ ApplyOutcome ApplyPackage(ZipArchive& archive, ApplyDisk& disk, const ApplyOptio
   }
 
   const FolderSurvey survey = SurveyFolders(disk, plan.folders);
-  Journal journal;
-  journal.folders = survey.newRoots;
-  std::vector<PlannedFile> files;
-  std::vector<RelativePath> stagingPaths;
-  files.reserve(plan.files.size());
-  stagingPaths.reserve(plan.files.size());
-  for (PlannedFile& file : plan.files) {
-    const std::u16string parent = PathKey(Parent(file.target));
-    if (survey.blocked.count(parent)) {
-      refused.push_back(file.storedName);
-      continue;
-    }
-    if (!survey.missing.count(parent)) journal.files.push_back(file.target);
-    stagingPaths.push_back(StagingPathOf(file.target, file.target.size() - 1, survey.newRootKeys));
-    files.push_back(std::move(file));
-  }
-
-  // Phase 1. The journal comes first, so that a crash leaves nothing unlisted.
-  if (!disk.WriteJournal(FormatJournal(journal))) {
-    return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, {}, std::move(refused));
-  }
-  for (const RelativePath& folder : survey.toMake) {
-    if (!disk.MakeFolder(folder)) {
-      Abandon(disk, journal);
-      return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, PathText(folder), std::move(refused));
-    }
-  }
-  const StagingFault staging = StageFiles(archive.Bytes(), files, stagingPaths, disk, options.threads);
-  if (staging.fault != ApplyFault::kNone) {
-    Abandon(disk, journal);
-    const bool corrupt = IsPackageFault(staging.fault);
-    if (corrupt) disk.RemovePackage();
-    return Outcome(corrupt ? ApplyResult::kRejected : ApplyResult::kKept, staging.fault,
-                   files[staging.file].storedName, std::move(refused));
-  }
-
-  // Every target must be free before the first rename, or the package waits.
+  const StagingWork work = SortOutFiles(plan.files, survey, refused);
+  if (auto failure = StageAll(archive, disk, work, survey, options.threads, refused)) return std::move(*failure);
   RetryBudget budget = BudgetOf(options);
-  for (const RelativePath& folder : journal.folders) {
-    if (disk.Folder(folder) != FolderState::kMissing) {  // something has come there since the survey
-      Abandon(disk, journal);
-      return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, PathText(folder), std::move(refused));
-    }
-  }
-  Journal committing = journal;
-  committing.state = JournalState::kCommitting;
-  committing.files.clear();
-  for (const RelativePath& target : journal.files) {
-    ReplaceStatus status;
-    while ((status = disk.CheckReplaceable(target)) == ReplaceStatus::kBusy) {
-      if (!budget.WaitBeforeRetry()) {
-        Abandon(disk, journal);
-        return Outcome(ApplyResult::kKept, ApplyFault::kTargetBusy, PathText(target), std::move(refused));
-      }
-    }
-    if (status == ReplaceStatus::kBlocked) {
-      disk.RemoveFile(Staged(target));
-      refused.push_back(PathText(target));
-    } else {
-      committing.files.push_back(target);
-    }
-  }
+  Journal committing;
+  if (auto failure = CheckTargets(disk, work.journal, budget, committing, refused)) return std::move(*failure);
 
   // Phase 2.
   if (!disk.WriteJournal(FormatJournal(committing))) {
-    Abandon(disk, journal);
+    Abandon(disk, work.journal);
     return Outcome(ApplyResult::kKept, ApplyFault::kWriteFailed, {}, std::move(refused));
   }
   ApplyOutcome outcome = Outcome(ApplyResult::kCommitted, ApplyFault::kNone, {}, std::move(refused));
@@ -235,7 +262,7 @@ ApplyOutcome ApplyPackage(ZipArchive& archive, ApplyDisk& disk, const ApplyOptio
     outcome.entry = PathText(stoppedAt);
     return outcome;
   }
-  outcome.files = files.size() - (journal.files.size() - outcome.files);
+  outcome.files = work.files.size() - (work.journal.files.size() - outcome.files);
   disk.RemovePackage();
   disk.RemoveJournal();
   return outcome;
