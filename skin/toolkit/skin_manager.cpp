@@ -230,8 +230,8 @@ std::vector<CSkinControl*> CSkinManager::TabStops() const {
   return stops;
 }
 
-bool CSkinManager::SetNextTabControl(bool forward) {
-  if (updateNeeded_ && forward) {
+bool CSkinManager::SetNextTabControl(skin::TabDirection direction) {
+  if (updateNeeded_ && direction == skin::TabDirection::Forward) {
     // The tree is not laid out yet: the first paint moves the focus.
     focusNeeded_ = true;
     if (paintWindow_ != nullptr) ::InvalidateRect(paintWindow_, nullptr, FALSE);
@@ -240,8 +240,7 @@ bool CSkinManager::SetNextTabControl(bool forward) {
   const std::vector<CSkinControl*> stops = TabStops();
   const auto at = std::find(stops.begin(), stops.end(), focus_);
   const int current = at == stops.end() ? -1 : static_cast<int>(at - stops.begin());
-  const int next = skin::NextTabStop(static_cast<int>(stops.size()), current,
-                                     forward ? skin::TabDirection::Forward : skin::TabDirection::Backward);
+  const int next = skin::NextTabStop(static_cast<int>(stops.size()), current, direction);
   if (next >= 0) SetFocus(stops[static_cast<std::size_t>(next)]);
   focusNeeded_ = false;
   return true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "skin/toolkit/control_timer_table.h"
+#include "skin/toolkit/focus_order.h"
 #include "skin/toolkit/gdi_handles.h"
 #include "skin/toolkit/skin_control.h"
 #include "skin/toolkit/skin_events.h"
@@ -89,8 +90,8 @@ class CSkinManager {
 
   CSkinControl* GetFocus() const { return focus_; }
   void SetFocus(CSkinControl* control);
-  // Moves the focus as Tab (forward) or Shift+Tab does.
-  bool SetNextTabControl(bool forward);
+  // Moves the focus as Tab (Forward) or Shift+Tab (Backward) does.
+  bool SetNextTabControl(skin::TabDirection direction);
 
   bool SetTimer(CSkinControl* control, UINT id, UINT elapseMs);
   bool KillTimer(CSkinControl* control, UINT id);

@@ -15,7 +15,7 @@ bool CSkinManager::HandlePaint() {
     return true;
   }
   LayoutIfNeeded();
-  if (focusNeeded_) SetNextTabControl(true);
+  if (focusNeeded_) SetNextTabControl(skin::TabDirection::Forward);
 
   const HDC target = ::BeginPaint(paintWindow_, &ps);
   if (offscreenPaint_) {

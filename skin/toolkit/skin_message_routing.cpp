@@ -76,7 +76,7 @@ bool CSkinManager::PreMessageHandler(const MSG& msg) {
   switch (msg.message) {
     case WM_KEYDOWN:
       if (msg.wParam == VK_TAB) {
-        SetNextTabControl(::GetKeyState(VK_SHIFT) >= 0);
+        SetNextTabControl(::GetKeyState(VK_SHIFT) < 0 ? skin::TabDirection::Backward : skin::TabDirection::Forward);
         return true;
       }
       break;

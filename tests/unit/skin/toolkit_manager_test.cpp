@@ -54,7 +54,7 @@ TEST_F(FocusOrder, TabSkipsHiddenAndDisabledAndWraps) {
 
   std::vector<std::wstring> back;
   for (int i = 0; i < 3; ++i) {
-    window_.Manager().SetNextTabControl(false);
+    window_.Manager().SetNextTabControl(skin::TabDirection::Backward);
     back.push_back(Focused());
   }
   EXPECT_EQ(back, (std::vector<std::wstring>{L"a", L"c", L"b"}));
