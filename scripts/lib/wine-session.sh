@@ -43,6 +43,21 @@ wine_session_start() {
   # Keeps program starts at a few milliseconds instead of seconds.
   "$WINESERVER" -p
   "$WINE" cmd /c exit >/dev/null 2>&1 || true
+  wine_session_keep_desktop "$root"
+}
+
+# One idle program for the whole session, so that Wine never closes and
+# restarts the desktop between two programs (see desktop_keeper.c). A 64-bit
+# program: every machine that runs Wine runs it, whichever build is tested.
+wine_session_keep_desktop() {
+  local root=$1
+  local source="$root/scripts/lib/desktop_keeper.c" keeper="$root/build/wine-session/desktop_keeper.exe"
+  if [ ! -f "$keeper" ] || [ "$keeper" -ot "$source" ]; then
+    mkdir -p "$(dirname "$keeper")"
+    x86_64-w64-mingw32-gcc -O2 -mwindows -o "$keeper" "$source"
+  fi
+  "$WINE" "$keeper" >/dev/null 2>&1 &
+  WINE_SESSION_KEEPER_PID=$!
 }
 
 # Sets WIN_TREE to win32 when Wine's 32-bit loader runs the probe of the
@@ -63,6 +78,10 @@ wine_session_pick_tree() {
 
 wine_session_stop() {
   "${WINESERVER:-wineserver}" -k 2>/dev/null || true
+  if [ -n "${WINE_SESSION_KEEPER_PID:-}" ]; then
+    kill "$WINE_SESSION_KEEPER_PID" 2>/dev/null || true
+    wait "$WINE_SESSION_KEEPER_PID" 2>/dev/null || true
+  fi
   if [ -n "${WINE_SESSION_WM_PID:-}" ]; then
     kill "$WINE_SESSION_WM_PID" 2>/dev/null || true
     wait "$WINE_SESSION_WM_PID" 2>/dev/null || true
