@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/folder_of.h"
 #include "platform/module_path.h"
 
 namespace qlog {
@@ -13,12 +14,10 @@ constexpr wchar_t kProductName[] = L"" PRODUCT_NAME;
 }  // namespace
 
 std::wstring ProgramFolderAbove(int levelsUp) {
-  std::wstring folder = platform::ModuleFilePath();
-  for (int level = 0; level <= levelsUp; ++level) {
-    if (!folder.empty() && level > 0) folder.pop_back();  // the separator of the folder below
-    const std::size_t separator = folder.find_last_of(L"\\/");
-    if (separator == std::wstring::npos) return {};
-    folder.resize(separator + 1);
+  std::wstring folder = platform::FolderOf(platform::ModuleFilePath());
+  for (int level = 0; level < levelsUp && !folder.empty(); ++level) {
+    folder.pop_back();  // the separator of the folder below
+    folder = platform::FolderOf(folder);
   }
   return folder;
 }
