@@ -41,7 +41,7 @@ int StartClient(HINSTANCE instance, const std::wstring& commandLine, const std::
   SetCurrentDirectoryW(platform::FolderOf(platform::ModuleFilePath(instance)).c_str());
   if (remainder && !IsOneArgument(*remainder)) {
     // Not quoted in the record: its control characters would break the record's line.
-    LOG_INFO << "url refused: a double quote before its end or a control character";
+    LOG_INFO << "url refused: a blank, a control character or a double quote before its end";
     return kExitUrlRefused;
   }
   const std::wstring parameters = ClientParameters(commandLine);

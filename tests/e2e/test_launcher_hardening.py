@@ -35,7 +35,7 @@ def test_client_pipe_that_never_reads_does_not_hang_the_launcher(site, tools_dir
 
 @pytest.mark.parametrize("argument,received", [
     ("tavren://room?id=1&t=2", "room?id=1&t=2"),
-    ("tavren://a b", 'a b"'),                     # Wine quotes an argument with a blank
+    ("TAVREN://room?id=1", "room?id=1"),          # schemes match in any letter case
     ("-课堂", "-课堂"),                              # no scheme: the whole tail, as before
 ])
 def test_remainders_of_one_argument_pass_as_before(site, clients, argument, received):
@@ -58,6 +58,9 @@ def test_browser_url_with_its_closing_quote_starts_the_client(site, clients):
 
 
 @pytest.mark.parametrize("argument", [
+    "tavren://room?id=1 --evil-flag C:\\x",      # Wine quotes an argument with a blank
+    'TAVREN://room" --evil-flag "x',
+    "tavren://a b",
     'tavren://room" --evil "x',
     'tavren://room""',
     'tavren://"room',
@@ -68,6 +71,6 @@ def test_remainders_that_could_split_are_refused(site, clients, argument):
     clients.place(site.folder)
     result = site.run(argument, env=clients.env, debugstr=True)
     assert wine.exit_code(result) == 1
-    assert "url refused: a double quote before its end or a control character" in records(result)
+    assert "url refused: a blank, a control character or a double quote before its end" in records(result)
     time.sleep(1)
     assert clients.of_kind("start") == [], "no client was started"

@@ -131,12 +131,12 @@ def test_road_b_without_arguments_starts_the_client_with_none(site, clients):
 
 def test_road_b_records_go_to_debugger_and_standard_error_alike(site, clients):
     clients.place(site.folder)
-    result = site.run("-课堂", "tavren://x y", env=clients.env, debugstr=True)  # Wine quotes the blank
+    result = site.run("-课堂", "tavren://课堂?id=1", env=clients.env, debugstr=True)
 
     plain = [line for line in result.stderr.splitlines() if line.startswith("[ZUL]")]
     assert plain == result.debug
     texts = [record.split("] ", 1)[1].encode("latin-1").decode("gbk") for record in result.debug]
-    assert texts == ["class path: tavren.exe", 'par: x y"']
+    assert texts == ["class path: tavren.exe", "par: 课堂?id=1"]
     for record in result.debug:
         assert record.startswith("[ZUL][I][")
 

@@ -13,7 +13,7 @@ struct SchemeCase {
   std::wstring parameters;
 };
 
-TEST(SchemeRemainder, TakesEverythingAfterTheFirstExactPrefix) {
+TEST(SchemeRemainder, TakesEverythingAfterTheFirstPrefixInAnyLetterCase) {
   const SchemeCase cases[] = {
       {L"tavren://room?id=1", L"room?id=1", L"room?id=1"},
       {L"\"tavren://room?id=1\"", L"room?id=1\"", L"room?id=1\""},  // as the registered command quotes it
@@ -21,8 +21,10 @@ TEST(SchemeRemainder, TakesEverythingAfterTheFirstExactPrefix) {
       {L"tavren://a tavren://b", L"a tavren://b", L"a tavren://b"},
       {L"tavren://", L"", L""},
       {L"xtavren://y", L"y", L"y"},
-      {L"Tavren://room", std::nullopt, L"Tavren://room"},
-      {L"TAVREN://room", std::nullopt, L"TAVREN://room"},
+      {L"Tavren://room", L"room", L"room"},
+      {L"TAVREN://room\" --evil-flag \"x", L"room\" --evil-flag \"x", L"room\" --evil-flag \"x"},
+      {L"x TaVrEn://a tavren://b", L"a tavren://b", L"a tavren://b"},
+      {L"tavren\u0130://room", std::nullopt, L"tavren\u0130://room"},  // only ASCII letters fold
       {L"tavren:/room", std::nullopt, L"tavren:/room"},
       {L"-page=home", std::nullopt, L"-page=home"},
       {L"", std::nullopt, L""},
@@ -33,11 +35,11 @@ TEST(SchemeRemainder, TakesEverythingAfterTheFirstExactPrefix) {
   }
 }
 
-TEST(IsOneArgument, RefusesQuotesBeforeTheEndAndControlCharacters) {
+TEST(IsOneArgument, RefusesBlanksControlCharactersAndQuotesBeforeTheEnd) {
   const std::pair<const wchar_t*, bool> cases[] = {
       {L"room?id=1", true},
       {L"room?id=1\"", true},  // the registered command's closing quote
-      {L"a b c", true},
+      {L"room?id=1&t=%20", true},
       {L"", true},
       {L"\"", true},
       {L"\u8BFE\u5802?id=1", true},
@@ -49,6 +51,10 @@ TEST(IsOneArgument, RefusesQuotesBeforeTheEndAndControlCharacters) {
       {L"room\x7F", false},
       {L"room\x85", false},
       {L"room\x01\"", false},
+      {L"room?id=1 --evil-flag C:\\x", false},
+      {L"a b c", false},
+      {L" ", false},
+      {L"room \"", false},
   };
   for (const auto& [remainder, one] : cases) EXPECT_EQ(IsOneArgument(remainder), one) << remainder;
 }
