@@ -31,6 +31,7 @@ def run_with_prompt(site, clients, key, *args, debugstr=False):
     (["--page", "x", "tavren://room?id=1&t=2"], b"room?id=1&t=2\0"),  # text before the prefix is dropped
     (["tavren://a", "tavren://b"], b"a tavren://b\0"),              # the first prefix counts
     (["tavren://"], b"\0"),
+    (["Tavren://room"], b"room\0"),                                 # schemes match in any letter case
 ])
 def test_road_a_hands_the_remainder_to_the_running_client(site, running_client, args, message):
     result = run_with_prompt(site, running_client, "Escape", *args)
@@ -49,7 +50,7 @@ def test_road_a_keeps_the_closing_quote_of_a_browser_url(site, running_client):
         wine.stop(proc)
 
 
-@pytest.mark.parametrize("args", [[], ["-page=home"], ["Tavren://room"]])
+@pytest.mark.parametrize("args", [[], ["-page=home"], ["tavren:/room"]])
 def test_road_a_without_prefix_sends_nothing(site, running_client, args):
     result = run_with_prompt(site, running_client, "Escape", *args)
     assert wine.exit_code(result) == 0
