@@ -45,9 +45,11 @@ ProxyRoute CHttpDownload::FindRoute(const HttpAddress& address, std::chrono::ste
 }
 
 std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState& state) {
-  const auto setTotal = [&](std::uint64_t total) {
+  const auto fail = [&](DownloadCause cause) -> std::int64_t {
+    control_.failure.Offer(std::move(cause.ForAddress(AbsoluteUrl(address))));
     std::lock_guard<std::mutex> guard(control_.transferLock);
-    state.total = total;
+    state.total = 0;
+    return 0;
   };
   try {
     const auto limit = settings_.timings.probeLimit;
@@ -65,22 +67,25 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
     std::size_t headEnd = std::string::npos;
     while (headEnd == std::string::npos) {
       if (!connection->Receive(chunk)) {
-        setTotal(0);
-        return 0;
+        const std::string why = connection->EndOfStream() ? "closed" : connection->ReceiveText();
+        return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no response head (" + why + ")"));
       }
       buffer += chunk;
       headEnd = FindHeadEnd(buffer, chunk.size());
       if (headEnd == std::string::npos && buffer.size() > kMaxResponseHead) {
-        setTotal(0);
-        return 0;
+        return fail(DownloadCause(CauseKind::ProbeFailed)
+                        .WithText("no end of the response head within " + std::to_string(kMaxResponseHead) + " bytes"));
       }
     }
 
     HttpResponseHead head;
     if (ParseResponseHead(head, buffer, headEnd)) {
-      const std::int64_t total = head.totalLength > 0 ? head.totalLength : 0;
-      setTotal(static_cast<std::uint64_t>(total));
-      return total;
+      if (head.totalLength <= 0) {
+        return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no package length in the answer"));
+      }
+      std::lock_guard<std::mutex> guard(control_.transferLock);
+      state.total = static_cast<std::uint64_t>(head.totalLength);
+      return head.totalLength;
     }
     if (head.status == 416) RemoveFile(state.jobFile);
     if (IsRedirect(head.status)) {
@@ -89,12 +94,15 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
         address = redirect.target;
         return download_result::kProbeRedirected;
       }
-      LOG_ERROR << "redirect to " << head.location << " refused: " << WhyRefused(redirect.verdict);
+      const std::string refusal = "redirect to " + head.location + " refused: " + WhyRefused(redirect.verdict);
+      LOG_ERROR << refusal;
+      return fail(DownloadCause(CauseKind::ProbeFailed).WithText(refusal));
     }
-    return 0;
+    const bool http = head.version.compare(0, 5, "HTTP/") == 0;
+    return fail(DownloadCause(CauseKind::ProbeRefused).WithStatus(http ? head.status : -1));
   } catch (const std::exception& e) {
     WriteStdout(std::string(" exception = ") + e.what() + "\n");
     LOG_ERROR << "probe of " << AbsoluteUrl(address) << " failed: " << e.what();
-    return 0;
+    return fail(DownloadCause(CauseKind::ProbeFailed).WithText(e.what()));
   }
 }
