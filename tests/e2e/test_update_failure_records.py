@@ -12,7 +12,7 @@ import pytest
 from support import update_screen as screen, wine
 from support.log_files import DOWNLOAD_RECORD, records, text_of
 from support.scripted_http import ScriptedHttpServer, answer, serve_range
-from support.update_windows import ENGLISH_TITLE, TIPS_TITLE, updater_window
+from support.update_windows import ENGLISH_TITLE, updater_window
 
 PACKAGE = os.urandom(3 << 20)
 
@@ -97,6 +97,11 @@ def wrong_range(e, ctx):
     serve_range(e, PACKAGE)
 
 
+def claims_terabytes(e, ctx):
+    # Every range answered with a 206 that claims 4 TB, closed after 10 bytes.
+    answer(e, 206, b"Content-Range: bytes 0-9/4000000000000\r\n", b"x" * 10)
+
+
 def short_body(e, ctx):
     # Claims a package that fits, then ends every range after 10 bytes.
     start = e.range_start()
@@ -143,7 +148,9 @@ CASES = [
      rf"the package's MD5 is {md5_of(PACKAGE)}, expected 0{{32}}"),
     ("closes mid-body", False, scripted_server(closes_mid_body),
      r"the server ended segment \d after 100000 of its 786432 bytes"),
-    ("no room", True, nginx_server("", package=os.urandom(14 << 20)),
+    ("claims terabytes", False, scripted_server(claims_terabytes),
+     r"the package of 4000000000000 bytes does not fit on the volume of Z:\\.*\\temp\\? \(\d+ bytes free\)"),
+    ("no room", True, nginx_server("", package=bytes(14 << 20)),
      r"the package of 14680064 bytes does not fit on the volume of Z:\\.*\\temp\\? \(\d+ bytes free\)"),
     ("full disk", True, scripted_server(volume_fills_during_the_download),
      r"cannot write Z:\\.*\\temp\\update\.td\d: disk full: .+ \(error 112\)"),
@@ -162,6 +169,10 @@ def test_each_failed_attempt_names_its_cause_in_the_log_file(request, update_tre
         updater = tree.start_updater(url, md5, "p", 0)
         record = first_attempt_record(tree)
         assert re.fullmatch("download attempt 1 of 10 failed: " + cause, record), record
+        if name == "claims terabytes":
+            # Not a byte asked for beyond the probes, not a byte written.
+            assert all(b"\r\nRange: bytes=0- \r\n" in r for r in ctx.servers[0].requests)
+            assert not list(tree.temp.glob("update.td*"))
         if name == "full disk":
             # Room again: the next attempt gets the package.
             (tree.temp / "filler").unlink()
@@ -184,28 +195,3 @@ def test_each_failed_attempt_names_its_cause_in_the_log_file(request, update_tre
     assert_debugger_output_unchanged(tree, result)
     # Nothing was merged from what never came.
     assert not (tree.temp / "update.td").exists()
-
-
-def test_a_server_that_claims_terabytes_is_given_up_on_without_a_byte_written(update_tree):
-    """A hostile server answers every range with a 206 that claims 4 TB and
-    closes after 10 bytes: each attempt ends at its probe, and the job gives
-    up within the usual ten attempts."""
-    tree = update_tree
-    with ScriptedHttpServer(lambda e: answer(e, 206, b"Content-Range: bytes 0-9/4000000000000\r\n", b"x" * 10)) \
-            as server:
-        updater = tree.start_updater(server.url("pkg.zip"), md5_of(PACKAGE), "p", 0)
-        prompt = screen.find_window(TIPS_TITLE, timeout=90)
-        assert prompt, f"no failure prompt: {texts(tree)}"
-        assert sorted(p.name for p in tree.temp.iterdir()) == ["Updater.exe", "zlib.dll"]
-        screen.key(prompt, "Escape")
-        result = tree.finish_updater(updater, timeout=30)
-        # Probes only: no segment ever asked.
-        assert len(server.requests) == 10
-    assert wine.exit_code(result) == 0
-    attempts = [t for t in texts(tree) if t.startswith("download attempt ")]
-    assert len(attempts) == 10
-    cause = r"the package of 4000000000000 bytes does not fit on the volume of Z:\\.*temp\\? \(\d+ bytes free\)"
-    assert all(re.fullmatch(r"download attempt \d+ of 10 failed: " + cause, t) for t in attempts), attempts
-    ended = [t for t in texts(tree) if t.startswith("download failed")]
-    assert len(ended) == 1 and re.fullmatch("download failed after 10 attempts: " + cause, ended[0]), ended
-    assert_debugger_output_unchanged(tree, result)

@@ -45,10 +45,12 @@ ProxyRoute CHttpDownload::FindRoute(const HttpAddress& address, std::chrono::ste
 }
 
 std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState& state) {
+  const auto setTotal = [&](std::uint64_t total) {
+    std::lock_guard<std::mutex> guard(control_.transferLock);
+    state.total = total;
+  };
   const auto fail = [&](DownloadCause cause) -> std::int64_t {
     control_.failure.Offer(std::move(cause.ForAddress(AbsoluteUrl(address))));
-    std::lock_guard<std::mutex> guard(control_.transferLock);
-    state.total = 0;
     return 0;
   };
   try {
@@ -67,12 +69,14 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
     std::size_t headEnd = std::string::npos;
     while (headEnd == std::string::npos) {
       if (!connection->Receive(chunk)) {
+        setTotal(0);
         const std::string why = connection->EndOfStream() ? "closed" : connection->ReceiveText();
         return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no response head (" + why + ")"));
       }
       buffer += chunk;
       headEnd = FindHeadEnd(buffer, chunk.size());
       if (headEnd == std::string::npos && buffer.size() > kMaxResponseHead) {
+        setTotal(0);
         return fail(DownloadCause(CauseKind::ProbeFailed)
                         .WithText("no end of the response head within " + std::to_string(kMaxResponseHead) + " bytes"));
       }
@@ -80,12 +84,10 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
 
     HttpResponseHead head;
     if (ParseResponseHead(head, buffer, headEnd)) {
-      if (head.totalLength <= 0) {
-        return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no package length in the answer"));
-      }
-      std::lock_guard<std::mutex> guard(control_.transferLock);
-      state.total = static_cast<std::uint64_t>(head.totalLength);
-      return head.totalLength;
+      const std::int64_t total = head.totalLength > 0 ? head.totalLength : 0;
+      setTotal(static_cast<std::uint64_t>(total));
+      if (total == 0) return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no package length in the answer"));
+      return total;
     }
     if (head.status == 416) RemoveFile(state.jobFile);
     if (IsRedirect(head.status)) {
