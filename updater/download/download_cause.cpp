@@ -8,6 +8,13 @@
 
 using namespace download_result;
 
+DownloadCause::DownloadCause(CauseKind causeKind) : kind(causeKind) {}
+DownloadCause::DownloadCause(const DownloadCause&) = default;
+DownloadCause::DownloadCause(DownloadCause&&) noexcept = default;
+DownloadCause& DownloadCause::operator=(const DownloadCause&) = default;
+DownloadCause& DownloadCause::operator=(DownloadCause&&) noexcept = default;
+DownloadCause::~DownloadCause() = default;
+
 DownloadCause& DownloadCause::ForSegment(int index) {
   segment = index;
   return *this;

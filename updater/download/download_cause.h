@@ -31,7 +31,14 @@ enum class CauseKind {
 };
 
 struct DownloadCause {
-  explicit DownloadCause(CauseKind kind) : kind(kind) {}
+  explicit DownloadCause(CauseKind kind);
+  // Out of line: every failure path makes or copies one, and inline they
+  // would weigh some kilobytes in each.
+  DownloadCause(const DownloadCause&);
+  DownloadCause(DownloadCause&&) noexcept;
+  DownloadCause& operator=(const DownloadCause&);
+  DownloadCause& operator=(DownloadCause&&) noexcept;
+  ~DownloadCause();
 
   DownloadCause& ForSegment(int index);
   DownloadCause& ForAddress(std::string url);
