@@ -60,6 +60,10 @@ DownloadCause& DownloadCause::WithQuiet(std::chrono::milliseconds period) {
 
 int DownloadCause::Result() const {
   switch (kind) {
+    case CauseKind::NoFolder:
+    case CauseKind::NoAddress:
+    case CauseKind::ProbeFailed:
+    case CauseKind::ProbeRefused: return kProbeFailed;
     case CauseKind::NoRoom: return kNoRoom;
     case CauseKind::ThreadNotCreated: return kThreadNotCreated;
     case CauseKind::SegmentRefused: return kSegmentRefused;
@@ -74,8 +78,8 @@ int DownloadCause::Result() const {
     case CauseKind::DigestMismatch: return kDigestMismatch;
     case CauseKind::RenameFailed: return kRenameFailed;
     case CauseKind::Stopped: return kStopped;
-    default: return kProbeFailed;
   }
+  return kProbeFailed;
 }
 
 std::string SystemErrorText(const std::error_code& error) {
