@@ -25,6 +25,11 @@ class fixed_streambuf : public std::streambuf {
 
 }  // namespace helpers
 
+// Which sinks of the root logger a record goes to: all of them, or only the
+// ones added after the built-in debugger and standard-error sinks (the log
+// file), for records that those outputs never carried.
+enum class Reach { AllSinks, LogFileOnly };
+
 struct LogData {
   static constexpr std::size_t kCapacity = 20000;
 
@@ -43,6 +48,7 @@ struct LogData {
   helpers::fixed_streambuf buffer{chars, kCapacity};
   std::ostream stream{&buffer};
   std::uint32_t level;
+  Reach reach = Reach::AllSinks;
   std::uint32_t line;
   const char* sourcePath;
   const char* fileName;

@@ -4,8 +4,11 @@
 
 namespace qlog {
 
-LogMessage::LogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, BaseLogger& logger)
-    : logger_(logger), data_(std::make_unique<LogData>(level, line, sourcePath, std::time(nullptr))) {}
+LogMessage::LogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, BaseLogger& logger,
+                       Reach reach)
+    : logger_(logger), data_(std::make_unique<LogData>(level, line, sourcePath, std::time(nullptr))) {
+  data_->reach = reach;
+}
 
 LogMessage::~LogMessage() { flush(); }
 
@@ -28,12 +31,12 @@ std::string FormatRecordHeader(const char* tag, std::uint32_t level, const std::
 namespace n_log {
 
 CustomLogMessage::CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level,
-                                   qlog::QeLogger& logger, const char* functionName)
-    : CustomLogMessage(sourcePath, line, level, logger.tag(), logger, functionName) {}
+                                   qlog::QeLogger& logger, const char* functionName, qlog::Reach reach)
+    : CustomLogMessage(sourcePath, line, level, logger.tag(), logger, functionName, reach) {}
 
 CustomLogMessage::CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, const char* tag,
-                                   qlog::BaseLogger& sink, const char* functionName)
-    : LogMessage(sourcePath, line, level, sink), tag_(tag), functionName_(functionName) {
+                                   qlog::BaseLogger& sink, const char* functionName, qlog::Reach reach)
+    : LogMessage(sourcePath, line, level, sink, reach), tag_(tag), functionName_(functionName) {
   writeHeader();
 }
 

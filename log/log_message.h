@@ -17,7 +17,8 @@ namespace qlog {
 
 class LogMessage {
  public:
-  LogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, BaseLogger& logger);
+  LogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, BaseLogger& logger,
+             Reach reach = Reach::AllSinks);
   virtual ~LogMessage();
   LogMessage(const LogMessage&) = delete;
   LogMessage& operator=(const LogMessage&) = delete;
@@ -46,10 +47,10 @@ namespace n_log {
 class CustomLogMessage : public qlog::LogMessage {
  public:
   CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, qlog::QeLogger& logger,
-                   const char* functionName);
+                   const char* functionName, qlog::Reach reach = qlog::Reach::AllSinks);
   // A record in the program's format that goes to `sink` alone.
   CustomLogMessage(const char* sourcePath, std::uint32_t line, std::uint32_t level, const char* tag,
-                   qlog::BaseLogger& sink, const char* functionName);
+                   qlog::BaseLogger& sink, const char* functionName, qlog::Reach reach = qlog::Reach::AllSinks);
   void writeHeader() override;
   const char* functionName() const { return functionName_; }
 
@@ -68,3 +69,10 @@ class CustomLogMessage : public qlog::LogMessage {
 #define LOG_TRACE QLOG_AT(::qlog::kTrace)
 #define LOG_INFO QLOG_AT(::qlog::kInfo)
 #define LOG_ERROR QLOG_AT(::qlog::kError)
+// Records for the log file alone, where support staff read them; the
+// debugger output and standard error stay as they always were.
+#define QLOG_FILE_AT(level) \
+  ::n_log::CustomLogMessage(__FILE__, __LINE__, (level), ::qlog::RootLogger(), __func__, ::qlog::Reach::LogFileOnly) \
+      .stream()
+#define LOG_FILE_INFO QLOG_FILE_AT(::qlog::kInfo)
+#define LOG_FILE_ERROR QLOG_FILE_AT(::qlog::kError)

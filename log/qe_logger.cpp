@@ -15,9 +15,10 @@ void QeLogger::AddSink(BaseLogger& sink) {
 
 bool QeLogger::deliver(LogData& record) {
   std::lock_guard<std::mutex> lock(deliveryLock_);
+  const std::size_t first = record.reach == Reach::LogFileOnly ? builtIn_.size() : 0;
   try {
-    for (BaseLogger* sink : sinks_) {
-      if (!sink->deliver(record)) return false;
+    for (std::size_t i = first; i < sinks_.size(); ++i) {
+      if (!sinks_[i]->deliver(record)) return false;
     }
   } catch (...) {
     // A throwing sink ends the visit; the records so far were delivered.

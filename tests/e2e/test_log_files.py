@@ -6,7 +6,8 @@ import pytest
 
 from support import update_screen as screen, wine
 from support.flaky_server import FlakyServer
-from support.log_files import HEADER, VERSION, fallback_logs, file_version, read_only_folder, records, text_of
+from support.log_files import (DOWNLOAD_RECORD, HEADER, VERSION, fallback_logs, file_version, read_only_folder,
+                               records, text_of)
 from support.update_tree import make_package
 from support.update_windows import TIPS_TITLE
 
@@ -39,12 +40,16 @@ def test_a_failed_download_and_a_launcher_start_leave_both_logs(update_tree, bin
         assert HEADER.match(first).groups() == (tag, "I")
         assert VERSION.match(text_of(first)).group(1) == file_version(exe)
         assert not any("file version" in r for r in result.debug)
-        # Every other record as the debugger got it.
-        assert rest == result.debug, name
+        # Every other record as the debugger got it, but for the download's
+        # own, which go to the file alone.
+        assert [r for r in rest if not DOWNLOAD_RECORD.match(text_of(r))] == result.debug, name
+    refused = f"the server answered 503 to the probe of {server.url('pkg.zip')}"
     assert [text_of(r) for r in records(logs / "updater.log")[1:]] == [
         f"zipPath: {wine.windows_path(tree.temp)}\\update.zip", f"zipMd5: {md5}",
         f'clientDic: "{wine.windows_path(tree.root)}\\"',
-        f'clientExePath: "{wine.windows_path(tree.client)}\\TAVRENLaunch.exe"']
+        f'clientExePath: "{wine.windows_path(tree.client)}\\TAVRENLaunch.exe"'] + [
+        f"download attempt {n} of 10 failed: {refused}" for n in range(1, 11)] + [
+        f"download failed after 10 attempts: {refused}"]
     assert [text_of(r) for r in records(logs / "launcher.log")[1:]] == ["class path: tavren.exe", "par: room?id=1"]
 
 

@@ -11,6 +11,7 @@
 #include "updater/app/zip_conf_builder.h"
 #include "updater/download/http_address.h"
 #include "updater/download/tls_transport.h"
+#include "updater/download/transfer_settings.h"
 #include "updater/app/shipped_job.h"
 #include "updater/ui/update_run.h"
 
@@ -48,7 +49,7 @@ bool UpdaterApp::Run(const wchar_t* commandLineTail) {
   const std::optional<HttpAddress> address = ParseHttpAddress(job.url);
   if (address && address->scheme == UrlScheme::kHttps) {
     try {
-      preparation = std::thread(PrepareCertificateChecks);
+      preparation = std::thread(Guarded("the certificate checks' preparation", PrepareCertificateChecks));
     } catch (const std::system_error&) {
       // The first exchange prepares them then.
     }

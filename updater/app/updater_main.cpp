@@ -1,5 +1,6 @@
 // Process entry of Updater.exe.
 #include "crash/field_diagnostics.h"
+#include "log/exception_record.h"
 #include "updater/app/UpdaterApp.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLineTail, int) {
@@ -8,6 +9,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLineTail, int) {
     return UpdaterEntry(instance, commandLineTail);
   } catch (...) {
     // Nothing may leave the entry; running out of memory counts as refused.
+    qlog::RecordCaughtException("the updater");
     return kExitRefused;
   }
 }

@@ -3,7 +3,8 @@
 // run on a thread of its own so that its caller waits for it with a bound and
 // can give up on it. A call given up on finishes alone and its result is
 // dropped; every other one is joined, so that no thread of a finished call
-// is still ending when the process ends.
+// is still ending when the process ends. What the call throws goes to the
+// log file.
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "log/exception_record.h"
 #include "platform/steady_event.h"
 #include "updater/download/closable.h"
 
@@ -27,6 +29,7 @@ class AbandonableCall : public Closable {
       try {
         result = work();
       } catch (...) {
+        qlog::RecordCaughtException("a lookup's thread");
       }
       std::lock_guard<std::mutex> guard(shared->lock);
       if (!shared->done.IsSet()) shared->result = std::move(result);

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "updater/download/transfer_settings.h"
+
 namespace {
 
 void Digest(MD5_CTX& md5, const char* data, std::size_t count) {
@@ -12,7 +14,7 @@ void Digest(MD5_CTX& md5, const char* data, std::size_t count) {
 
 BackgroundDigest::BackgroundDigest(const MD5_CTX& start) : md5_(start) {
   try {
-    worker_ = std::thread([this] { Work(); });
+    worker_ = std::thread(Guarded("the merge's digest thread", [this] { Work(); }));
   } catch (const std::system_error&) {
     // Slower, same digest.
   }

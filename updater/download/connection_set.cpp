@@ -35,3 +35,8 @@ bool ConnectionSet::IsShutDown() const {
   std::lock_guard<std::mutex> guard(lock_);
   return shutDown_;
 }
+
+bool ConnectionSet::IsClosing() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return closing_;
+}

@@ -29,6 +29,9 @@ class ConnectionSet {
   // CloseAll() for good.
   void Shutdown();
   bool IsShutDown() const;
+  // True from CloseAll() or Shutdown() on: a connection that fails now was
+  // closed from our side.
+  bool IsClosing() const;
 
  private:
   mutable std::mutex lock_;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "updater/download/download_cause.h"
 #include "updater/download/download_state.h"
 #include "updater/download/http_address.h"
 #include "updater/download/http_download.h"
@@ -56,6 +57,9 @@ class Downloader : public ThreadBase {
   void EndThreads();
 
  private:
+  // Why a counted attempt that ended with `result` failed.
+  DownloadCause CauseOf(int result) const;
+
   const bool forced_;
   std::optional<HttpAddress> address_;
   const std::function<void()> closeClient_;

@@ -8,12 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "updater/download/download_cause.h"
 #include "updater/download/download_state.h"
 #include "updater/download/http_address.h"
 #include "updater/download/part_follower.h"
@@ -40,18 +41,17 @@ class CHttpDownload {
   // One complete attempt: probe, segments, merge, checks, "update.zip".
   // Returns one of download_result's attempt codes.
   int DownloadFile(HttpAddress& address, DownloadState& state);
+  // Why the last attempt failed, when it failed by itself (not redirected,
+  // not stopped).
+  DownloadCause LastFailure() const;
 
-  // Body of one segment thread. Returns 0, or -1 after it reported an error.
-  static int SegmentProc(SegmentTask& task);
+  // Body of one segment thread. A failure ends the attempt (its cause goes
+  // to the task's control) before the thread does.
+  static SegmentResult SegmentProc(SegmentTask& task);
 
   // True when the response is usable (a version starting "HTTP/" and status
   // 200 or 206); the head and its empty line are then erased from `buffer`.
   static bool ParseResponseHead(HttpResponseHead& head, std::string& buffer, std::size_t headEnd);
-
-  // Appends to the part file through `out`, opening it on first use (and then
-  // counting the bytes it already held). False when it cannot be written.
-  static bool AppendBody(const std::filesystem::path& partFile, std::string_view data, std::uint64_t resumeOffset,
-                         std::uint64_t& written, std::ofstream& out);
 
   // Size of an existing file; 0 when it cannot be opened.
   static std::uint64_t GetPartSize(const std::filesystem::path& partFile);
@@ -67,7 +67,11 @@ class CHttpDownload {
  private:
   // Runs the four segment threads, the watchdog and the follower until the
   // segments end.
-  int RunSegments(std::array<SegmentTask, kSegmentCount>& tasks, PartFollower& follower);
+  void RunSegments(std::array<SegmentTask, kSegmentCount>& tasks, PartFollower& follower);
+  // The attempt fails with `cause`, unless another failure came first.
+  int Fail(DownloadCause cause);
+  // Null when the package fits the job folder's volume, or its room cannot be told.
+  std::optional<DownloadCause> RoomFor(std::uint64_t length) const;
   // The user's proxy for the address, looked up within the deadline.
   ProxyRoute FindRoute(const HttpAddress& address, std::chrono::steady_clock::time_point deadline);
 

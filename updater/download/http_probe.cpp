@@ -49,6 +49,10 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
     std::lock_guard<std::mutex> guard(control_.transferLock);
     state.total = total;
   };
+  const auto fail = [&](DownloadCause cause) -> std::int64_t {
+    control_.failure.Offer(std::move(cause.ForAddress(AbsoluteUrl(address))));
+    return 0;
+  };
   try {
     const auto limit = settings_.timings.probeLimit;
     const auto connectDeadline = std::chrono::steady_clock::now() + limit;
@@ -66,13 +70,15 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
     while (headEnd == std::string::npos) {
       if (!connection->Receive(chunk)) {
         setTotal(0);
-        return 0;
+        const std::string why = connection->EndOfStream() ? "closed" : connection->ReceiveText();
+        return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no response head (" + why + ")"));
       }
       buffer += chunk;
       headEnd = FindHeadEnd(buffer, chunk.size());
       if (headEnd == std::string::npos && buffer.size() > kMaxResponseHead) {
         setTotal(0);
-        return 0;
+        return fail(DownloadCause(CauseKind::ProbeFailed)
+                        .WithText("no end of the response head within " + std::to_string(kMaxResponseHead) + " bytes"));
       }
     }
 
@@ -80,6 +86,7 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
     if (ParseResponseHead(head, buffer, headEnd)) {
       const std::int64_t total = head.totalLength > 0 ? head.totalLength : 0;
       setTotal(static_cast<std::uint64_t>(total));
+      if (total == 0) return fail(DownloadCause(CauseKind::ProbeFailed).WithText("no package length in the answer"));
       return total;
     }
     if (head.status == 416) RemoveFile(state.jobFile);
@@ -89,12 +96,15 @@ std::int64_t CHttpDownload::GetContentLength(HttpAddress& address, DownloadState
         address = redirect.target;
         return download_result::kProbeRedirected;
       }
-      LOG_ERROR << "redirect to " << head.location << " refused: " << WhyRefused(redirect.verdict);
+      const std::string refusal = "redirect to " + head.location + " refused: " + WhyRefused(redirect.verdict);
+      LOG_ERROR << refusal;
+      return fail(DownloadCause(CauseKind::ProbeFailed).WithText(refusal));
     }
-    return 0;
+    const bool http = head.version.compare(0, 5, "HTTP/") == 0;
+    return fail(DownloadCause(CauseKind::ProbeRefused).WithStatus(http ? head.status : -1));
   } catch (const std::exception& e) {
     WriteStdout(std::string(" exception = ") + e.what() + "\n");
     LOG_ERROR << "probe of " << AbsoluteUrl(address) << " failed: " << e.what();
-    return 0;
+    return fail(DownloadCause(CauseKind::ProbeFailed).WithText(e.what()));
   }
 }

@@ -22,10 +22,20 @@ void RemovePartFiles(const fs::path& jobFile) {
   for (int i = 0; i < kSegmentCount; ++i) RemoveFile(PartFileName(jobFile, i));
 }
 
-bool MoveFileReplacing(const fs::path& from, const fs::path& to) {
+std::error_code MoveFileReplacing(const fs::path& from, const fs::path& to) {
   // The Windows runtime's rename refuses an existing target.
   RemoveFile(to);
   std::error_code error;
   fs::rename(from, to, error);
-  return !error;
+  return error;
+}
+
+std::uint64_t PartFilesSize(const fs::path& jobFile) {
+  std::uint64_t total = 0;
+  for (int i = 0; i < kSegmentCount; ++i) {
+    std::error_code missing;
+    const std::uintmax_t size = fs::file_size(PartFileName(jobFile, i), missing);
+    if (!missing) total += size;
+  }
+  return total;
 }

@@ -23,7 +23,7 @@ PartFollower::~PartFollower() { Stop(); }
 
 void PartFollower::Start(const ThreadStarter& startThread) {
   try {
-    thread_ = startThread(Guarded([this] { Follow(); }));
+    thread_ = startThread(Guarded("the digest follower", [this] { Follow(); }));
   } catch (const std::system_error&) {
     // The merge then digests everything itself.
   }

@@ -1,13 +1,13 @@
 #include "updater/download/stall_watchdog.h"
 
 StallWatchdog::StallWatchdog(const std::atomic<std::int32_t>& activity, const TransferTimings& timings,
-                             std::function<void()> endSegments)
+                             std::function<void(std::chrono::milliseconds)> endSegments)
     : activity_(activity), timings_(timings), endSegments_(std::move(endSegments)) {}
 
 StallWatchdog::~StallWatchdog() { Finish(); }
 
 void StallWatchdog::Start(const ThreadStarter& startThread) {
-  thread_ = startThread(Guarded([this] { Watch(); }));
+  thread_ = startThread(Guarded("the stall watchdog", [this] { Watch(); }));
 }
 
 void StallWatchdog::Finish() {
@@ -20,7 +20,7 @@ bool StallWatchdog::FinishedWithin(std::chrono::milliseconds period) { return fi
 void StallWatchdog::Watch() {
   for (int looks = 0; activity_ == 0; ++looks) {
     if (looks == timings_.firstChunkLooks) {
-      endSegments_();
+      endSegments_(timings_.firstChunkLook * looks);
       return;
     }
     if (FinishedWithin(timings_.firstChunkLook)) return;
@@ -29,7 +29,7 @@ void StallWatchdog::Watch() {
     const std::int32_t seen = activity_;
     if (FinishedWithin(timings_.stallLimit)) return;
     if (activity_ == seen) {
-      endSegments_();
+      endSegments_(timings_.stallLimit);
       return;
     }
   }

@@ -3,6 +3,7 @@
 // first looks, or none for a whole stall limit afterwards.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -12,8 +13,9 @@
 
 class StallWatchdog {
  public:
+  // `endSegments` is told how long no body came.
   StallWatchdog(const std::atomic<std::int32_t>& activity, const TransferTimings& timings,
-                std::function<void()> endSegments);
+                std::function<void(std::chrono::milliseconds quiet)> endSegments);
   ~StallWatchdog();
   StallWatchdog(const StallWatchdog&) = delete;
   StallWatchdog& operator=(const StallWatchdog&) = delete;
@@ -31,7 +33,7 @@ class StallWatchdog {
 
   const std::atomic<std::int32_t>& activity_;
   const TransferTimings timings_;
-  const std::function<void()> endSegments_;
+  const std::function<void(std::chrono::milliseconds)> endSegments_;
   platform::SteadyEvent finished_;
   std::thread thread_;
 };

@@ -7,7 +7,7 @@ ThreadBase::~ThreadBase() { Join(); }
 bool ThreadBase::Start() {
   if (worker_.joinable()) return true;
   try {
-    worker_ = startThread_(Guarded([this] { Run(); }));
+    worker_ = startThread_(Guarded("the download's worker thread", [this] { Run(); }));
     return true;
   } catch (const std::system_error&) {
     return false;

@@ -26,8 +26,9 @@ using ThreadStarter = std::function<std::thread(std::function<void()>)>;
 
 std::thread StartStdThread(std::function<void()> body);
 
-// Wraps a thread body so that nothing it throws leaves the thread.
-std::function<void()> Guarded(std::function<void()> body);
+// Wraps a thread body so that nothing it throws leaves the thread: the
+// exception is written to the log file, naming the thread, before it ends.
+std::function<void()> Guarded(const char* threadName, std::function<void()> body);
 
 // Which proxy, if any, an address is reached through; may block.
 using ProxyFinder = std::function<ProxyRoute(const HttpAddress&)>;

@@ -13,6 +13,8 @@ from support import pe, wine
 
 HEADER = re.compile(r"^\[(\w+)\]\[([TDIWEFO])\]\[\d{4}-\d{1,2}-\d{1,2} \d{1,2}:\d{1,2}:\d{1,2}\] ")
 VERSION = re.compile(r"^file version: (\d+\.\d+\.\d+\.\d+), Windows: \d+\.\d+\.\d+")
+# The updater's records of its download, which go to its log file alone.
+DOWNLOAD_RECORD = re.compile(r"^download (attempt \d+ of 10 failed|stopped|failed|verified)\b")
 MINIDUMP_EXCEPTION_STREAM = 6
 
 

@@ -23,7 +23,7 @@ TEST(ClockSetBack, WatchdogStillEndsAStalledAttemptOnTime) {
     timings.stallLimit = 200ms;
     std::atomic<std::int32_t> activity{chunksBeforeSilence};
     std::atomic<bool> ended{false};
-    StallWatchdog watchdog(activity, timings, [&] { ended = true; });
+    StallWatchdog watchdog(activity, timings, [&](std::chrono::milliseconds) { ended = true; });
     {
       const ClockGoingBack clock;
       const auto start = std::chrono::steady_clock::now();

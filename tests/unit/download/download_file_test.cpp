@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 #include <system_error>
@@ -94,7 +96,7 @@ TEST_F(DownloadFile_, LeavesTheVerifiedPackageAsUpdateZip) {
   }
 }
 
-TEST_F(DownloadFile_, FailedChecksLeaveNoFilesAndForgetTheProgress) {
+TEST_F(DownloadFile_, FailedAttemptsLeaveNoFilesForgetTheProgressAndNameTheirCause) {
   const std::string package = PatternBytes(1003, 4);
   std::string corrupted = package;
   corrupted[600] ^= 1;
@@ -103,57 +105,143 @@ TEST_F(DownloadFile_, FailedChecksLeaveNoFilesAndForgetTheProgress) {
     const char* name;
     ScriptedServer::Script script;
     int result;
+    CauseKind kind;
     TransferSettings settings;
   } cases[] = {
-      {"wrong bytes", [&](ScriptedExchange& e) { scripts::ServeRange(e, corrupted); }, kDigestMismatch, {}},
+      {"wrong bytes", [&](ScriptedExchange& e) { scripts::ServeRange(e, corrupted); }, kDigestMismatch,
+       CauseKind::DigestMismatch, {}},
       {"fewer bytes than the probe announced",
        [&](ScriptedExchange& e) {
          if (e.Index() == 0) return scripts::Answer(e, 206, "Content-Range: bytes 0-1002/1003\r\n");
          scripts::ServeRange(e, shorter);
        },
-       kLengthMismatch, {}},
+       kShortPart, CauseKind::ShortPart, {}},
+      {"a segment refused",
+       [&](ScriptedExchange& e) {
+         if (e.Index() > 0 && e.RangeStart() == 500) return scripts::Answer(e, 503, "");
+         scripts::ServeRange(e, package);
+       },
+       kSegmentRefused, CauseKind::SegmentRefused, {}},
       {"segments stall after a few bytes",
        [&](ScriptedExchange& e) {
          if (e.Index() == 0) return scripts::ServeRange(e, package);
          scripts::Answer(e, 206, "", package.substr(e.RangeStart(), 10));
          e.WaitForClientClose();
        },
-       kLengthMismatch, QuickWatchdog()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedServer server(c.script);
-    EXPECT_EQ(Download(server.Host(), Md5Of(package), c.settings), c.result);
-    EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{});
-    EXPECT_EQ(state_.received, 0u);
-  }
-}
-
-TEST_F(DownloadFile_, MissingPartsFailTheMerge) {
-  const std::string tiny = "abc";
-  const std::string package = PatternBytes(1003, 4);
-  const struct {
-    const char* name;
-    ScriptedServer::Script script;
-    std::string digest;
-    TransferSettings settings;
-  } cases[] = {
-      // Its first three segments are empty and never make a part file.
-      {"package of three bytes", [&](ScriptedExchange& e) { scripts::ServeRange(e, tiny); }, Md5Of(tiny), {}},
+       kStalled, CauseKind::Stalled, QuickWatchdog()},
       {"no body ever",
        [&](ScriptedExchange& e) {
          if (e.Index() == 0) return scripts::ServeRange(e, package);
          scripts::Answer(e, 206, "");
          e.WaitForClientClose();
        },
-       Md5Of(package), QuickWatchdog()},
+       kStalled, CauseKind::Stalled, QuickWatchdog()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedServer server(c.script);
-    EXPECT_EQ(Download(server.Host(), c.digest, c.settings), kPartNotMerged);
+    CHttpDownload http(folder_.JobFolder(), c.settings);
+    EXPECT_EQ(Download(http, server.Host(), Md5Of(package)), c.result);
+    EXPECT_EQ(http.LastFailure().kind, c.kind);
     EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{});
+    EXPECT_EQ(state_.received, 0u);
   }
+}
+
+TEST_F(DownloadFile_, DigestMismatchNamesBothDigests) {
+  const std::string package = PatternBytes(1003, 4);
+  ScriptedServer server([&](ScriptedExchange& e) { scripts::ServeRange(e, package); });
+  CHttpDownload http(folder_.JobFolder());
+  const std::string expected(32, 'a');
+  EXPECT_EQ(Download(http, server.Host(), expected), kDigestMismatch);
+  EXPECT_EQ(CauseText(http.LastFailure()), "the package's MD5 is " + Md5Of(package) + ", expected " + expected);
+}
+
+// A server that claims a huge package, then closes after a few bytes of each
+// range, never makes the updater write more than it sent.
+TEST_F(DownloadFile_, HostileLengthsNeverFillTheDisk) {
+  const struct {
+    const char* name;
+    std::string total;
+    int result;
+  } cases[] = {
+      {"more than a large volume holds", "4000000000000", kNoRoom},
+      {"more than any volume holds", "4611686018427387904", kNoRoom},
+      {"room enough, but the bytes never come", "4000000", kShortPart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server([&](ScriptedExchange& e) {
+      const std::string range = std::to_string(e.RangeStart()) + "-" + std::to_string(e.RangeStart() + 9);
+      scripts::Answer(e, 206, "Content-Range: bytes " + range + "/" + c.total + "\r\n", std::string(10, 'h'));
+    });
+    CHttpDownload http(folder_.JobFolder());
+    EXPECT_EQ(Download(http, server.Host(), "x"), c.result);
+    EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{});
+    if (c.result == kNoRoom) {
+      // Not a single segment asked.
+      EXPECT_EQ(server.Requests().size(), 1u);
+      const DownloadCause cause = http.LastFailure();
+      EXPECT_EQ(std::to_string(cause.expected), c.total);
+      EXPECT_LT(cause.received, cause.expected);
+      EXPECT_EQ(cause.file, folder_.JobFolder());
+    }
+  }
+}
+
+// The other segments are held by their server and the watchdog waits an
+// hour: only the failure itself can end the attempt.
+TEST_F(DownloadFile_, PartThatCannotBeWrittenEndsTheAttemptAtOnce) {
+  const std::string package = PatternBytes(1003, 6);
+  const std::filesystem::path part2 = folder_.File("update.td2");
+  const struct {
+    const char* name;
+    std::function<bool()> arrange;  // false: not possible here
+    std::vector<std::string> left;
+  } cases[] = {
+      {"a folder in its place",
+       [&] { return std::filesystem::create_directories(part2 / "inside"); }, {"update.td2"}},
+      {"a full disk",
+       [&] {
+         std::error_code error;
+         std::filesystem::create_symlink("/dev/full", part2, error);
+         return !error && std::filesystem::exists("/dev/full", error);
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.arrange()) {
+      std::cout << "skipped: " << c.name << " cannot be made on this system\n";
+      continue;
+    }
+    ScriptedServer server([&](ScriptedExchange& e) {
+      if (e.Index() == 0 || e.RangeStart() == 500) return scripts::ServeRange(e, package);
+      scripts::Answer(e, 206, "", package.substr(e.RangeStart(), 10));
+      e.WaitForClientClose();
+    });
+    TransferSettings settings;
+    settings.timings.stallLimit = 1h;
+    CHttpDownload http(folder_.JobFolder(), settings);
+    EXPECT_EQ(Download(http, server.Host(), Md5Of(package)), kPartNotWritten);
+    const DownloadCause cause = http.LastFailure();
+    EXPECT_EQ(cause.file, part2);
+    EXPECT_TRUE(cause.error);
+    if (c.left.empty()) {
+      EXPECT_EQ(cause.error, std::errc::no_space_on_device);
+      EXPECT_NE(CauseText(cause).find(": disk full: "), std::string::npos) << CauseText(cause);
+    }
+    EXPECT_EQ(FilesIn(folder_.JobFolder()), c.left);
+    EXPECT_EQ(state_.received, 0u);
+    std::filesystem::remove_all(part2);
+  }
+}
+
+TEST_F(DownloadFile_, TinyPackageHasNoPartsForItsEmptySegments) {
+  const std::string tiny = "abc";
+  ScriptedServer server([&](ScriptedExchange& e) { scripts::ServeRange(e, tiny); });
+  EXPECT_EQ(Download(server.Host(), Md5Of(tiny)), kPartNotMerged);
+  EXPECT_EQ(FilesIn(folder_.JobFolder()), std::vector<std::string>{});
 }
 
 TEST_F(DownloadFile_, SegmentAnsweredForAnotherRangeFailsTheAttempt) {

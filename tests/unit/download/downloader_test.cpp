@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "scripted_server.h"
 #include "test_files.h"
 #include "wait_until.h"
+#include "tests/unit/log/captured_records.h"
 #include "updater/download/downloader.h"
 #include "updater/download/job_files.h"
 
@@ -49,6 +51,19 @@ struct Notifications {
   }
 };
 
+// The texts of the records kept so far that start with `prefix`, and
+// whether they went to the log file alone.
+std::vector<std::string> RecordsStartingWith(const std::string& prefix, bool* allFileOnly = nullptr) {
+  std::vector<std::string> texts;
+  if (allFileOnly) *allFileOnly = true;
+  for (const captured_records::Record& record : captured_records::Taken()) {
+    if (record.text.rfind(prefix, 0) != 0) continue;
+    texts.push_back(record.text);
+    if (allFileOnly) *allFileOnly = *allFileOnly && record.reach == qlog::Reach::LogFileOnly;
+  }
+  return texts;
+}
+
 // The Host line of a request.
 std::string HostOf(const ScriptedExchange& e) {
   const std::string& request = e.Request();
@@ -76,6 +91,8 @@ class Downloader_ : public testing::Test {
     }
     return true;
   }
+
+  void SetUp() override { captured_records::Clear(); }
 
   // Runs the job to its end: a verified package or the final failure.
   void RunToEnd(TestJob& job) {
@@ -131,6 +148,63 @@ TEST_F(Downloader_, RetriesUntilAnAttemptSucceeds) {
   EXPECT_EQ(notifications_.retries, (std::vector<std::uint32_t>{0, 1}));
   EXPECT_EQ(notifications_.failures, 0);
   EXPECT_EQ(ReadWholeFile(folder_.File(kPackageName)), package);
+}
+
+TEST_F(Downloader_, EachFailedAttemptAndTheVerifiedEndLeaveARecordInTheLogFileOnly) {
+  const std::string package = PatternBytes(1003, 8);
+  ScriptedServer server([&](ScriptedExchange& e) {
+    if (e.Index() == 0) return scripts::Answer(e, 500, "");
+    if (e.Index() == 1) {
+      e.Send("ICY 200 OK\r\n\r\n");
+      return;
+    }
+    scripts::ServeRange(e, package);
+  });
+  auto job = MakeJob(server.Host(), "/p.zip", Md5Of(package));
+  RunToEnd(*job);
+  EXPECT_TRUE(job->downloaded);
+  job.reset();
+  const std::string url = "http://" + server.Host() + "/p.zip";
+  bool fileOnly = false;
+  EXPECT_EQ(RecordsStartingWith("download attempt", &fileOnly),
+            (std::vector<std::string>{"download attempt 1 of 10 failed: the server answered 500 to the probe of " + url,
+                                      "download attempt 2 of 10 failed: the server sent no HTTP response to the "
+                                      "probe of " + url}));
+  EXPECT_TRUE(fileOnly);
+  const std::vector<std::string> ends = RecordsStartingWith("download verified: ", &fileOnly);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(fileOnly);
+  EXPECT_EQ(ends[0].rfind("download verified: 1003 bytes in ", 0), 0u);
+  EXPECT_NE(ends[0].find(" KiB/s on average, 3 attempts"), std::string::npos) << ends[0];
+}
+
+TEST_F(Downloader_, GivingUpNamesTheLastCause) {
+  auto job = MakeJob(UnusedHost(), "/p.zip", "x");
+  RunToEnd(*job);
+  job.reset();
+  bool fileOnly = false;
+  const std::vector<std::string> attempts = RecordsStartingWith("download attempt", &fileOnly);
+  ASSERT_EQ(attempts.size(), 10u);
+  EXPECT_EQ(attempts[9].rfind("download attempt 10 of 10 failed: the probe of http://", 0), 0u) << attempts[9];
+  const std::vector<std::string> ends = RecordsStartingWith("download failed after ", &fileOnly);
+  EXPECT_TRUE(fileOnly);
+  ASSERT_EQ(ends.size(), 1u);
+  // The same cause as the last attempt's.
+  EXPECT_EQ(ends[0].substr(ends[0].find(": ")), attempts[9].substr(attempts[9].find(": ")));
+  EXPECT_EQ(ends[0].rfind("download failed after 10 attempts: ", 0), 0u);
+  // What the debugger output carried before stays as it was.
+  EXPECT_EQ(RecordsStartingWith("probe of http://").size(), 10u);
+}
+
+TEST_F(Downloader_, AnExceptionOnAThreadIsRecordedBeforeTheThreadEnds) {
+  std::thread(Guarded("the test's thread", [] { throw std::runtime_error("boom"); })).join();
+  std::thread(Guarded("another thread", [] { throw 7; })).join();
+  bool fileOnly = false;
+  EXPECT_EQ(RecordsStartingWith("the test's thread", &fileOnly),
+            std::vector<std::string>{"the test's thread ended by an exception: boom"});
+  EXPECT_TRUE(fileOnly);
+  EXPECT_EQ(RecordsStartingWith("another thread"),
+            std::vector<std::string>{"another thread ended by an exception: an exception of unknown type"});
 }
 
 TEST_F(Downloader_, RedirectsAreFollowedWithoutCounting) {
@@ -239,6 +313,7 @@ TEST_F(Downloader_, DestroyingTheJobEndsItsThreadsAndKeepsThePartsForTheNextRun)
   }
   EXPECT_TRUE(notifications_.retries.empty());
   EXPECT_EQ(notifications_.failures, 0);
+  EXPECT_EQ(RecordsStartingWith("download "), std::vector<std::string>{"download stopped during attempt 1"});
   for (int i = 0; i < 4; ++i) EXPECT_EQ(CHttpDownload::GetPartSize(folder_.File("update.td" + std::to_string(i))), 10u);
 
   ScriptedServer server([&](ScriptedExchange& e) { scripts::ServeRange(e, package); });

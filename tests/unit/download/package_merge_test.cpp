@@ -6,7 +6,6 @@
 #include "test_files.h"
 #include "updater/download/download_result.h"
 #include "updater/download/job_files.h"
-#include "updater/download/md5.h"
 #include "updater/download/package_merge.h"
 
 namespace {
@@ -33,37 +32,38 @@ TEST_F(MergeParts_, CopiesOnlyEachSegmentsShareAndDigestsIt) {
   // Open-ended ranges: each part holds the bytes after its segment as well.
   for (int i = 0; i < kSegmentCount; ++i) WriteWholeFile(Part(i), package_.substr(plan_[i].start) + "surplus");
   const MergeOutcome outcome = MergeParts(JobFile(), plan_);
-  EXPECT_EQ(outcome.result, kDownloadOk);
+  EXPECT_FALSE(outcome.failure);
   EXPECT_EQ(ReadWholeFile(JobFile()), package_);
   EXPECT_EQ(outcome.digest, Md5Of(package_));
   for (int i = 0; i < kSegmentCount; ++i) EXPECT_FALSE(FileExists(Part(i))) << i;
 }
 
-TEST_F(MergeParts_, ShortPartsLeaveZeroGapsOrAShortFile) {
-  const struct {
-    const char* name;
-    int shortPart;
-    std::string expected;
-  } cases[] = {
-      {"gap after the first part", 0,
-       package_.substr(0, 240) + std::string(10, '\0') + package_.substr(250)},
-      {"gap before a later part", 1,
-       package_.substr(0, 490) + std::string(10, '\0') + package_.substr(500)},
-      {"short last part", 3, package_.substr(0, 993)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+TEST_F(MergeParts_, ShortPartFailsBeforeAnythingIsWritten) {
+  for (const int shortPart : {0, 1, 3}) {
+    SCOPED_TRACE(shortPart);
     for (int i = 0; i < kSegmentCount; ++i) {
-      const std::uint64_t length = plan_[i].end - plan_[i].start - (i == c.shortPart ? 10 : 0);
+      const std::uint64_t length = plan_[i].end - plan_[i].start - (i == shortPart ? 10 : 0);
       WriteWholeFile(Part(i), package_.substr(plan_[i].start, length));
     }
     const MergeOutcome outcome = MergeParts(JobFile(), plan_);
-    EXPECT_EQ(outcome.result, kDownloadOk);
-    EXPECT_EQ(ReadWholeFile(JobFile()), c.expected);
-    // The digest is the file's, zeros included.
-    char text[kMd5TextSize] = {};
-    ASSERT_TRUE(GetFileMd5(text, JobFile()));
-    EXPECT_EQ(outcome.digest, text);
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, CauseKind::LengthMismatch);
+    EXPECT_EQ(outcome.failure->expected, 1003u);
+    EXPECT_EQ(outcome.failure->received, 993u);
+    // No gap was filled: nothing is left, no target was ever made.
+    EXPECT_FALSE(AnyFileLeft());
+  }
+}
+
+TEST_F(MergeParts_, StopsWhenTheJobStops) {
+  for (const int stopAfterLooks : {0, 1, 3}) {
+    SCOPED_TRACE(stopAfterLooks);
+    for (int i = 0; i < kSegmentCount; ++i) WriteWholeFile(Part(i), package_.substr(plan_[i].start));
+    int looks = 0;
+    const MergeOutcome outcome = MergeParts(JobFile(), plan_, {}, [&] { return looks++ >= stopAfterLooks; });
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->Result(), kStopped);
+    EXPECT_FALSE(AnyFileLeft());
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(MergeParts_, GoesOnFromADigestThatFollowedTheParts) {
     digested.md5.Update(reinterpret_cast<const std::uint8_t*>(package_.data()), static_cast<std::uint32_t>(ahead));
     digested.bytes = ahead;
     const MergeOutcome outcome = MergeParts(JobFile(), plan_, digested);
-    EXPECT_EQ(outcome.result, kDownloadOk);
+    EXPECT_FALSE(outcome.failure);
     EXPECT_EQ(ReadWholeFile(JobFile()), package_);
     EXPECT_EQ(outcome.digest, Md5Of(package_));
   }
@@ -87,13 +87,16 @@ TEST_F(MergeParts_, MissingPartFailsAndLeavesNothing) {
   for (int i = 0; i < kSegmentCount; ++i) {
     if (i != 2) WriteWholeFile(Part(i), package_.substr(plan_[i].start));
   }
-  EXPECT_EQ(MergeParts(JobFile(), plan_).result, kPartNotMerged);
+  const MergeOutcome outcome = MergeParts(JobFile(), plan_);
+  ASSERT_TRUE(outcome.failure);
+  EXPECT_EQ(outcome.failure.value().Result(), kPartNotMerged);
+  EXPECT_EQ(outcome.failure->file, Part(2));
   EXPECT_FALSE(AnyFileLeft());
 }
 
 TEST_F(MergeParts_, TinyPackageHasNoPartsForItsEmptySegments) {
   WriteWholeFile(Part(3), "abc");
-  EXPECT_EQ(MergeParts(JobFile(), SplitIntoSegments(3)).result, kPartNotMerged);
+  EXPECT_EQ(MergeParts(JobFile(), SplitIntoSegments(3)).failure.value().Result(), kPartNotMerged);
   EXPECT_FALSE(AnyFileLeft());
 }
 
@@ -101,7 +104,7 @@ TEST_F(MergeParts_, TargetThatCannotBeCreatedFailsAndDropsTheParts) {
   // A folder of that name, with something inside, can be neither removed nor replaced.
   std::filesystem::create_directories(JobFile() / "inside");
   for (int i = 0; i < kSegmentCount; ++i) WriteWholeFile(Part(i), package_.substr(plan_[i].start));
-  EXPECT_EQ(MergeParts(JobFile(), plan_).result, kMergeTargetNotCreated);
+  EXPECT_EQ(MergeParts(JobFile(), plan_).failure.value().Result(), kMergeTargetNotCreated);
   for (int i = 0; i < kSegmentCount; ++i) EXPECT_FALSE(FileExists(Part(i))) << i;
 }
 

@@ -8,38 +8,6 @@
 
 namespace {
 
-TEST(AppendBody, CountsWhatThePartFileHeldBeforeAndAppends) {
-  TempFolder folder;
-  const std::filesystem::path part = folder.File("update.td1");
-  WriteWholeFile(part, std::string(300, 'o'));
-  std::ofstream out;
-  std::uint64_t written = 0;
-  EXPECT_TRUE(CHttpDownload::AppendBody(part, "first", 300, written, out));
-  EXPECT_EQ(written, 305u);
-  EXPECT_TRUE(CHttpDownload::AppendBody(part, "second", 300, written, out));
-  EXPECT_EQ(written, 311u);
-  out.close();
-  EXPECT_EQ(ReadWholeFile(part), std::string(300, 'o') + "firstsecond");
-}
-
-TEST(AppendBody, CreatesAMissingPartFile) {
-  TempFolder folder;
-  std::ofstream out;
-  std::uint64_t written = 0;
-  EXPECT_TRUE(CHttpDownload::AppendBody(folder.File("update.td0"), "body", 0, written, out));
-  out.close();
-  EXPECT_EQ(written, 4u);
-  EXPECT_EQ(ReadWholeFile(folder.File("update.td0")), "body");
-}
-
-TEST(AppendBody, FailsWhenThePartFileCannotBeOpened) {
-  TempFolder folder;
-  std::ofstream out;
-  std::uint64_t written = 0;
-  EXPECT_FALSE(CHttpDownload::AppendBody(folder.File("no-such-folder/update.td0"), "body", 7, written, out));
-  EXPECT_EQ(written, 0u);
-}
-
 TEST(GetPartSize, SizesFilesAndTreatsMissingOnesAsEmpty) {
   TempFolder folder;
   EXPECT_EQ(CHttpDownload::GetPartSize(folder.File("missing")), 0u);

@@ -26,54 +26,57 @@ struct ProbeCase {
   std::int64_t result;
   std::uint64_t total;  // state.total afterwards (it starts at 77)
   std::string printed;  // part of what went to standard output
+  std::string cause;    // part of the failure's text; none on success
 };
 
 TEST(GetContentLength, JudgesWhatTheServerAnswers) {
   const std::string package = PatternBytes(1003);
   const ProbeCase cases[] = {
       {"200 with a length", [](ScriptedExchange& e) { scripts::Answer(e, 200, "Content-Length: 5000\r\n"); }, 5000,
-       5000, ""},
-      {"range of a real server", [&](ScriptedExchange& e) { scripts::ServeRange(e, package); }, 1003, 1003, ""},
+       5000, "", ""},
+      {"range of a real server", [&](ScriptedExchange& e) { scripts::ServeRange(e, package); }, 1003, 1003, "", ""},
       {"range total, then length",
        [](ScriptedExchange& e) {
          scripts::Answer(e, 206, "Content-Range: bytes 0-99/1000\r\nContent-Length: 100\r\n");
        },
-       100, 100, ""},
+       100, 100, "", ""},
       {"length, then range total",
        [](ScriptedExchange& e) {
          scripts::Answer(e, 206, "Content-Length: 100\r\nContent-Range: bytes 0-99/1000\r\n");
        },
-       1000, 1000, ""},
+       1000, 1000, "", ""},
       {"2 GiB and more", [](ScriptedExchange& e) { scripts::Answer(e, 206, "Content-Range: bytes 0-0/6000000000\r\n"); },
-       6000000000, 6000000000, ""},
+       6000000000, 6000000000, "", ""},
       {"head in one-byte writes",
        [](ScriptedExchange& e) {
          e.SendByteByByte("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-1002/1003\r\n\r\n");
        },
-       1003, 1003, ""},
+       1003, 1003, "", ""},
       {"lower-case header names", [](ScriptedExchange& e) { scripts::Answer(e, 200, "content-length: 5000\r\n"); }, 0,
-       0, ""},
-      {"negative length", [](ScriptedExchange& e) { scripts::Answer(e, 200, "Content-Length: -5\r\n"); }, 0, 0, ""},
+       0, "", "failed: no package length in the answer"},
+      {"negative length", [](ScriptedExchange& e) { scripts::Answer(e, 200, "Content-Length: -5\r\n"); }, 0, 0, "",
+       "failed: no package length in the answer"},
       {"not found", [](ScriptedExchange& e) { scripts::Answer(e, 404, "Content-Length: 0\r\n"); }, 0, 77,
-       "Response returned with status code 404\n"},
+       "Response returned with status code 404\n", "the server answered 404 to the probe of http://"},
       {"server error", [](ScriptedExchange& e) { scripts::Answer(e, 500, ""); }, 0, 77,
-       "Response returned with status code 500\n"},
+       "Response returned with status code 500\n", "the server answered 500 to the probe of http://"},
       {"another protocol", [](ScriptedExchange& e) { e.Send("ICY 200 OK\r\nicy-name: radio\r\n\r\n"); }, 0, 77,
-       "Invalid response\n"},
-      {"closed before the head ended", [](ScriptedExchange& e) { e.Send("HTTP/1.1 200 OK\r\nContent-Le"); }, 0, 0, ""},
+       "Invalid response\n", "the server sent no HTTP response to the probe of http://"},
+      {"closed before the head ended", [](ScriptedExchange& e) { e.Send("HTTP/1.1 200 OK\r\nContent-Le"); }, 0, 0, "",
+       "failed: no response head (closed)"},
       {"a head that never ends",
        [](ScriptedExchange& e) {
          e.Send("HTTP/1.1 200 OK\r\n");
          for (int i = 0; i < 100 && e.Send(std::string(1024, 'x')); ++i) {
          }
        },
-       0, 0, ""},
-      {"silent server", [](ScriptedExchange& e) { e.WaitForClientClose(); }, 0, 0, ""},
+       0, 0, "", "failed: no end of the response head within 65536 bytes"},
+      {"silent server", [](ScriptedExchange& e) { e.WaitForClientClose(); }, 0, 0, "", "failed: no response head ("},
       {"head trickling past the bound",
        [](ScriptedExchange& e) {
          while (e.Send("X")) std::this_thread::sleep_for(20ms);
        },
-       0, 0, ""},
+       0, 0, "", "failed: no response head ("},
   };
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,6 +91,9 @@ TEST(GetContentLength, JudgesWhatTheServerAnswers) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find(c.printed), std::string::npos);
     EXPECT_EQ(state.total, c.total);
     EXPECT_EQ(AbsoluteUrl(address), "http://" + server.Host() + "/dir/p.zip");
+    if (!c.cause.empty()) {
+      EXPECT_NE(CauseText(http.LastFailure()).find(c.cause), std::string::npos) << CauseText(http.LastFailure());
+    }
   }
 }
 

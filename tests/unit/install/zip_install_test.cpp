@@ -12,7 +12,7 @@
 
 #include "log/log_level.h"
 #include "tests/unit/scratch_folder.h"
-#include "tests/unit/install/captured_records.h"
+#include "tests/unit/log/captured_records.h"
 #include "updater/install/zip_downloader.h"
 #include "updater/install/zip_installer.h"
 

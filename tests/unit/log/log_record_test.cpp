@@ -110,6 +110,25 @@ TEST(Sinks, FilterPassesLevelsFromItsLowestOn) {
   EXPECT_FALSE(noTarget.deliver(error));
 }
 
+TEST(Sinks, LogFileRecordsSkipTheDebuggerAndStandardError) {
+  qlog::QeLogger root("TST", qlog::QeLogger::Sinks::DebuggerThenStdErr);
+  std::ostringstream file;
+  qlog::OstreamLogger fileSink(file);
+  root.AddSink(fileSink);
+  testing::internal::CaptureStderr();
+  { n_log::CustomLogMessage(__FILE__, __LINE__, qlog::kInfo, root, "f").stream() << "everywhere"; }
+  {
+    n_log::CustomLogMessage(__FILE__, __LINE__, qlog::kError, root, "f", qlog::Reach::LogFileOnly).stream()
+        << "the file alone";
+  }
+  const std::string standardError = testing::internal::GetCapturedStderr();
+  EXPECT_NE(standardError.find("everywhere"), std::string::npos);
+  EXPECT_EQ(standardError.find("the file alone"), std::string::npos);
+  EXPECT_NE(file.str().find("everywhere\n"), std::string::npos);
+  EXPECT_NE(file.str().find("][E]["), std::string::npos);
+  EXPECT_NE(file.str().find("the file alone\n"), std::string::npos);
+}
+
 std::vector<std::size_t> g_pieceSizes;
 void RecordPiece(const std::string& piece) { g_pieceSizes.push_back(piece.size()); }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "log/log_data.h"
+
 namespace captured_records {
 
 struct Record {
   unsigned level;
   std::string text;  // without header and line feed
+  qlog::Reach reach;
 };
 
 // Forgets what was kept so far.

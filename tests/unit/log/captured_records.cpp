@@ -1,4 +1,4 @@
-#include "tests/unit/install/captured_records.h"
+#include "tests/unit/log/captured_records.h"
 
 #include <mutex>
 
@@ -19,7 +19,7 @@ class CapturingLogger : public qlog::QeLogger {
     if (headerEnd != std::string::npos) text.erase(0, headerEnd + 2);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     std::lock_guard<std::mutex> guard(recordsLock);
-    records.push_back({record.level, text});
+    records.push_back({record.level, text, record.reach});
     return true;
   }
 };
