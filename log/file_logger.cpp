@@ -20,6 +20,29 @@ void CreateFolders(const std::wstring& folder) {
   }
 }
 
+// A record is one line of the file, whatever its text holds: a line break
+// taken from a server's answer must not make a record of its own.
+std::string AsOneLine(std::string record) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::size_t end = record.empty() || record.back() != '\n' ? record.size() : record.size() - 1;
+  std::string line;
+  line.reserve(record.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(record[i]);
+    if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      line += {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  line.append(record, end, std::string::npos);
+  return line;
+}
+
 }  // namespace
 
 std::string TextAsUtf8(const char* text, std::size_t length, UINT codePage) {
@@ -41,7 +64,9 @@ bool FileLogger::deliver(LogData& record) {
   try {
     std::unique_lock<std::timed_mutex> lock(lock_, kLockWait);
     if (!lock.owns_lock()) return true;
-    if (RotatingFile* file = ChosenFile()) file->Append(TextAsUtf8(record.text(), record.length(), codePage_));
+    if (RotatingFile* file = ChosenFile()) {
+      file->Append(AsOneLine(TextAsUtf8(record.text(), record.length(), codePage_)));
+    }
   } catch (...) {
     // Out of memory: the record is lost, the program goes on.
   }

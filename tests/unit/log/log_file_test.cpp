@@ -60,6 +60,17 @@ TEST(LogFile, IsCreatedWithItsFoldersAtTheFirstRecordAndTakesEachRecordWhole) {
   EXPECT_EQ(sink.Folder(), FolderIn(scratch, L"install\\logs"));
 }
 
+TEST(LogFile, KeepsEachRecordOnOneLineWhateverItsTextHolds) {
+  ScratchFolder scratch("log_file_test");
+  qlog::FileLogger sink({FolderIn(scratch)}, L"updater.log", CP_ACP);
+  Write(sink, "redirect to http://x/\r\n[LOM][I][2026-1-1 0:0:0] forged refused");
+  Write(sink, std::string("tab\tbell\a nul\0 del\x7f end", 23));
+  const std::vector<std::string> lines = Lines(scratch.path() / "updater.log");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(TextOf(lines[0]), "redirect to http://x/\\r\\n[LOM][I][2026-1-1 0:0:0] forged refused");
+  EXPECT_EQ(TextOf(lines[1]), "tab\tbell\\x07 nul\\x00 del\\x7f end");
+}
+
 TEST(LogFile, WritesRecordsOfTheirCodePageAsUtf8) {
   const struct {
     UINT codePage;
