@@ -65,8 +65,9 @@ std::optional<Journal> ParseJournal(std::string_view text) {
   const std::size_t blank = last.find(' ', 4);
   std::size_t folders = 0;
   std::size_t files = 0;
-  if (last.substr(0, 4) != "end " || blank == std::string_view::npos || !ParseCount(last.substr(4, blank - 4), folders) ||
-      !ParseCount(last.substr(blank + 1), files) || folders != folderLines || files != fileLines) {
+  if (last.substr(0, 4) != "end " || blank == std::string_view::npos ||
+      !ParseCount(last.substr(4, blank - 4), folders) || !ParseCount(last.substr(blank + 1), files) ||
+      folders != folderLines || files != fileLines) {
     return std::nullopt;
   }
   return journal;

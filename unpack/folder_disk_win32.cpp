@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kLongestJournal = 64u << 20;
 
 constexpr EntryOpening kToRename{DELETE, FILE_NON_DIRECTORY_FILE};
+constexpr EntryOpening kToSetAside{DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_NON_DIRECTORY_FILE};
 constexpr EntryOpening kToChangeAttributes{FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_NON_DIRECTORY_FILE};
 
 std::wstring WithSeparator(std::wstring folder) {
@@ -119,7 +120,8 @@ bool FolderDisk::FileExists(const RelativePath& path) {
   const OpenFolder* folder = FolderHolding(path);
   if (!folder) return false;
   DWORD error = ERROR_SUCCESS;
-  const platform::UniqueHandle file = OpenEntry(folder->handle(), NameOf(path), EntryOpening{FILE_READ_ATTRIBUTES}, error);
+  const platform::UniqueHandle file =
+      OpenEntry(folder->handle(), NameOf(path), EntryOpening{FILE_READ_ATTRIBUTES}, error);
   return file || (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
 }
 
@@ -149,8 +151,10 @@ ReplaceStatus FolderDisk::Replace(const RelativePath& staged, const RelativePath
   if (error != ERROR_ACCESS_DENIED) return StatusOf(error);
   // Read-only, a folder, or a program that runs.
   if (ReplaceReadOnly(*folder, staging.get(), name)) return ReplaceStatus::kDone;
-  const platform::UniqueHandle old = folder->Open(name, EntryOpening{DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_NON_DIRECTORY_FILE}, error);
-  if (!old) return error == kFolderNotFileError || error == kLinkError ? ReplaceStatus::kBlocked : ReplaceStatus::kBusy;
+  const platform::UniqueHandle old = folder->Open(name, kToSetAside, error);
+  if (!old) {
+    return error == kFolderNotFileError || error == kLinkError ? ReplaceStatus::kBlocked : ReplaceStatus::kBusy;
+  }
   // A running program or a loaded library cannot be replaced, but renamed.
   if (!SetAside(*folder, old.get(), target) ||
       !RenameEntry(staging.get(), folder->handle(), name, Replacing::kNo, error)) {

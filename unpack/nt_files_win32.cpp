@@ -38,9 +38,9 @@ platform::UniqueHandle OpenEntry(HANDLE folder, std::wstring_view name, const En
   InitializeObjectAttributes(&object, &counted, OBJ_CASE_INSENSITIVE, folder, nullptr);
   IO_STATUS_BLOCK io{};
   HANDLE handle = nullptr;
+  const ULONG options = how.options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
   const NTSTATUS status = NtCreateFile(&handle, how.access | SYNCHRONIZE, &object, &io, nullptr, how.attributes,
-                                       kShareAll, how.disposition,
-                                       how.options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+                                       kShareAll, how.disposition, options, nullptr, 0);
   if (!NT_SUCCESS(status)) {
     error = Win32Error(status);
     return {};

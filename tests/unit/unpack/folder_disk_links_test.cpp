@@ -129,7 +129,8 @@ TEST_F(PlantedLinkTest, StagingLeftoverThatIsALinkToAFileOutsideNeverReachesIt) 
   ASSERT_TRUE(links_.Make(root_ / "app.dll.~stage", outside_ / "precious.dll"));
   unpack_test::WriteZip(root_ / "update.zip", {{"app.dll", "new app"}});
 
-  const ApplyOutcome outcome = ApplyPackageFile((root_ / "update.zip").wstring(), root_.wstring(), PackageDisposal::kRemove);
+  const ApplyOutcome outcome =
+      ApplyPackageFile((root_ / "update.zip").wstring(), root_.wstring(), PackageDisposal::kRemove);
 
   EXPECT_EQ(ReadFileText(outside_ / "precious.dll"), "not the launcher's");
   EXPECT_TRUE(outcome.result == ApplyResult::kCommitted || outcome.result == ApplyResult::kKept);
