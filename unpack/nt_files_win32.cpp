@@ -20,9 +20,33 @@ UNICODE_STRING Counted(std::wstring_view text) {
 
 constexpr NTSTATUS kFileIsADirectory = static_cast<NTSTATUS>(0xC00000BA);
 
+// Looked up at run time: linking ntdll's import library would also bind what
+// kernel32 and the C runtime export under the same names (VerSetConditionMask,
+// memcpy) to ntdll, in every program that links the unpacker.
+struct NtCalls {
+  decltype(&NtCreateFile) createFile;
+  decltype(&NtSetInformationFile) setInformationFile;
+  decltype(&RtlNtStatusToDosError) statusToError;
+};
+
+template <typename Function>
+Function Lookup(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const NtCalls& Nt() {
+  static const NtCalls calls = [] {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");  // in every process
+    return NtCalls{Lookup<decltype(&NtCreateFile)>(ntdll, "NtCreateFile"),
+                   Lookup<decltype(&NtSetInformationFile)>(ntdll, "NtSetInformationFile"),
+                   Lookup<decltype(&RtlNtStatusToDosError)>(ntdll, "RtlNtStatusToDosError")};
+  }();
+  return calls;
+}
+
 DWORD Win32Error(NTSTATUS status) {
   // The Win32 calls say "access denied", which reads as a file in use.
-  return status == kFileIsADirectory ? kFolderNotFileError : RtlNtStatusToDosError(status);
+  return status == kFileIsADirectory ? kFolderNotFileError : Nt().statusToError(status);
 }
 
 }  // namespace
@@ -39,7 +63,7 @@ platform::UniqueHandle OpenEntry(HANDLE folder, std::wstring_view name, const En
   IO_STATUS_BLOCK io{};
   HANDLE handle = nullptr;
   const ULONG options = how.options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
-  const NTSTATUS status = NtCreateFile(&handle, how.access | SYNCHRONIZE, &object, &io, nullptr, how.attributes,
+  const NTSTATUS status = Nt().createFile(&handle, how.access | SYNCHRONIZE, &object, &io, nullptr, how.attributes,
                                        kShareAll, how.disposition, options, nullptr, 0);
   if (!NT_SUCCESS(status)) {
     error = Win32Error(status);
@@ -79,7 +103,7 @@ bool RenameEntry(HANDLE entry, HANDLE folder, std::wstring_view name, Replacing 
   rename->FileNameLength = static_cast<ULONG>(nameBytes);
   std::memcpy(rename->FileName, name.data(), nameBytes);
   IO_STATUS_BLOCK io{};
-  const NTSTATUS status = NtSetInformationFile(entry, &io, rename, static_cast<ULONG>(buffer.size()),
+  const NTSTATUS status = Nt().setInformationFile(entry, &io, rename, static_cast<ULONG>(buffer.size()),
                                                FileRenameInformation);
   error = NT_SUCCESS(status) ? ERROR_SUCCESS : Win32Error(status);
   return NT_SUCCESS(status);
