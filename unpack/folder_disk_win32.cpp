@@ -118,11 +118,7 @@ std::unique_ptr<StagedFile> FolderDisk::CreateStaged(const RelativePath& path, s
 
 bool FolderDisk::FileExists(const RelativePath& path) {
   const OpenFolder* folder = FolderHolding(path);
-  if (!folder) return false;
-  DWORD error = ERROR_SUCCESS;
-  const platform::UniqueHandle file =
-      OpenEntry(folder->handle(), NameOf(path), EntryOpening{FILE_READ_ATTRIBUTES}, error);
-  return file || (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
+  return folder && folder->Has(NameOf(path));
 }
 
 void FolderDisk::RemoveFile(const RelativePath& path) {
@@ -166,24 +162,16 @@ ReplaceStatus FolderDisk::Replace(const RelativePath& staged, const RelativePath
 
 bool FolderDisk::ReplaceReadOnly(const OpenFolder& folder, HANDLE staging, const std::wstring& name) {
   DWORD error = ERROR_SUCCESS;
-  FILE_BASIC_INFO basic{};
+  std::optional<DWORD> readOnly;
   {
     // Closed before the rename: Windows replaces no file that is open.
     const platform::UniqueHandle old = folder.Open(name, kToChangeAttributes, error);
-    if (!old || !GetFileInformationByHandleEx(old.get(), FileBasicInfo, &basic, sizeof basic) ||
-        !(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
-      return false;
-    }
-    FILE_BASIC_INFO writable{};
-    writable.FileAttributes = basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
-    if (writable.FileAttributes == 0) writable.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (!SetFileInformationByHandle(old.get(), FileBasicInfo, &writable, sizeof writable)) return false;
+    if (old) readOnly = ClearReadOnly(old.get());
   }
+  if (!readOnly) return false;
   if (RenameEntry(staging, folder.handle(), name, Replacing::kYes, error)) return true;
   const platform::UniqueHandle old = folder.Open(name, kToChangeAttributes, error);
-  FILE_BASIC_INFO readOnly{};
-  readOnly.FileAttributes = basic.FileAttributes;
-  if (old) SetFileInformationByHandle(old.get(), FileBasicInfo, &readOnly, sizeof readOnly);
+  if (old) SetAttributes(old.get(), *readOnly);
   return false;
 }
 
@@ -193,12 +181,9 @@ bool FolderDisk::SetAside(const OpenFolder& folder, HANDLE target, const Relativ
   for (unsigned n = 1; n < 1000; ++n) {
     const RelativePath aside = WithSuffix(path, u"." + AsUtf16(std::to_wstring(n)) + kAsideSuffix);
     const std::wstring name = NameOf(aside);
-    DWORD error = ERROR_SUCCESS;
-    if (OpenEntry(folder.handle(), name, EntryOpening{FILE_READ_ATTRIBUTES}, error) ||
-        (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)) {
-      continue;  // taken
-    }
+    if (folder.Has(name)) continue;
     // Listed before the rename, so that no crash can leave it unlisted.
+    DWORD error = ERROR_SUCCESS;
     return AppendDurably(*root, AsWide(kAsideListName), AsideLine(aside)) &&
            RenameEntry(target, folder.handle(), name, Replacing::kNo, error);
   }

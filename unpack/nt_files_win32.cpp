@@ -109,24 +109,33 @@ bool RenameEntry(HANDLE entry, HANDLE folder, std::wstring_view name, Replacing 
   return NT_SUCCESS(status);
 }
 
+std::optional<DWORD> ClearReadOnly(HANDLE entry) {
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(entry, FileBasicInfo, &basic, sizeof basic) ||
+      !(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    return std::nullopt;
+  }
+  const DWORD writable = basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
+  if (!SetAttributes(entry, writable == 0 ? FILE_ATTRIBUTE_NORMAL : writable)) return std::nullopt;
+  return basic.FileAttributes;
+}
+
+bool SetAttributes(HANDLE entry, DWORD attributes) {
+  FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
 bool DeleteEntry(HANDLE entry, DWORD& error) {
   FILE_DISPOSITION_INFO dispose{TRUE};
   if (SetFileInformationByHandle(entry, FileDispositionInfo, &dispose, sizeof dispose)) return true;
   error = GetLastError();
-  FILE_BASIC_INFO basic{};
-  if (error != ERROR_ACCESS_DENIED || !GetFileInformationByHandleEx(entry, FileBasicInfo, &basic, sizeof basic) ||
-      !(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
-    return false;
-  }
-  const DWORD attributes = basic.FileAttributes;
-  const DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
-  basic = FILE_BASIC_INFO{};  // times of 0 stay as they are
-  basic.FileAttributes = writable == 0 ? FILE_ATTRIBUTE_NORMAL : writable;
-  if (!SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic)) return false;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const std::optional<DWORD> readOnly = ClearReadOnly(entry);
+  if (!readOnly) return false;
   if (SetFileInformationByHandle(entry, FileDispositionInfo, &dispose, sizeof dispose)) return true;
   error = GetLastError();
-  basic.FileAttributes = attributes;
-  SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof basic);
+  SetAttributes(entry, *readOnly);
   return false;
 }
 

@@ -47,6 +47,12 @@ enum class Replacing { kNo, kYes };
 // volume. The handle needs DELETE access.
 bool RenameEntry(HANDLE entry, HANDLE folder, std::wstring_view name, Replacing replacing, DWORD& error);
 
+// The open entry's attributes without FILE_ATTRIBUTE_READONLY (the handle
+// needs FILE_WRITE_ATTRIBUTES): those it had, or nothing when it was not
+// read-only or they cannot be changed.
+std::optional<DWORD> ClearReadOnly(HANDLE entry);
+bool SetAttributes(HANDLE entry, DWORD attributes);
+
 // Deletes the open entry once its last handle closes; a read-only file too.
 // The handle needs DELETE and FILE_WRITE_ATTRIBUTES access; a folder must be
 // empty.

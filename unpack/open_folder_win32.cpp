@@ -56,6 +56,12 @@ std::optional<OpenFolder> OpenFolder::Subfolder(std::wstring_view name, ACCESS_M
   return OpenFolder(std::move(folder), std::move(*path));
 }
 
+bool OpenFolder::Has(std::wstring_view name) const {
+  DWORD error = ERROR_SUCCESS;
+  return OpenEntry(handle_.get(), name, EntryOpening{FILE_READ_ATTRIBUTES}, error) ||
+         (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
+}
+
 DWORD OpenFolder::Remove(std::wstring_view name) const {
   DWORD error = ERROR_SUCCESS;
   // Neither a file nor a folder is asked for: a link to a folder is removed itself.

@@ -28,6 +28,9 @@ class OpenFolder {
   std::optional<OpenFolder> Subfolder(std::wstring_view name, ACCESS_MASK access, ULONG disposition,
                                       DWORD& error) const;
 
+  // Something of that name is there (also what cannot be opened now).
+  bool Has(std::wstring_view name) const;
+
   // Deletes the file, link or empty folder `name`, read-only or not:
   // ERROR_SUCCESS when it is gone, kLinkError where the system would follow
   // a link there.
