@@ -10,6 +10,7 @@ namespace {
 
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr std::size_t kListingBytes = 64 * 1024;
+constexpr NTSTATUS kFileIsADirectory = static_cast<NTSTATUS>(0xC00000BA);
 
 UNICODE_STRING Counted(std::wstring_view text) {
   UNICODE_STRING counted;
@@ -17,8 +18,6 @@ UNICODE_STRING Counted(std::wstring_view text) {
   counted.Length = counted.MaximumLength = static_cast<USHORT>(text.size() * sizeof(wchar_t));
   return counted;
 }
-
-constexpr NTSTATUS kFileIsADirectory = static_cast<NTSTATUS>(0xC00000BA);
 
 // Looked up at run time: linking ntdll's import library would also bind what
 // kernel32 and the C runtime export under the same names (VerSetConditionMask,
@@ -63,8 +62,8 @@ platform::UniqueHandle OpenEntry(HANDLE folder, std::wstring_view name, const En
   IO_STATUS_BLOCK io{};
   HANDLE handle = nullptr;
   const ULONG options = how.options | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
-  const NTSTATUS status = Nt().createFile(&handle, how.access | SYNCHRONIZE, &object, &io, nullptr, how.attributes,
-                                       kShareAll, how.disposition, options, nullptr, 0);
+  const NTSTATUS status = Nt().createFile(&handle, how.access | SYNCHRONIZE, &object, &io, nullptr,
+                                          how.attributes, kShareAll, how.disposition, options, nullptr, 0);
   if (!NT_SUCCESS(status)) {
     error = Win32Error(status);
     return {};
