@@ -14,6 +14,12 @@ std::string NameText(const std::string& storedName) {
   return qlog::WideToLogText(std::wstring(name.begin(), name.end()));
 }
 
+// A journal line as it stood, cut where it is longer than any path of ours.
+std::string LineText(const std::string& line) {
+  constexpr std::size_t kShown = 400;
+  return line.size() <= kShown ? NameText(line) : NameText(line.substr(0, kShown)) + "...";
+}
+
 std::string Reason(const unpack::ApplyOutcome& outcome) {
   std::string reason = unpack::FaultText(outcome.fault);
   return outcome.entry.empty() ? reason : NameText(outcome.entry) + ": " + reason;
@@ -21,8 +27,9 @@ std::string Reason(const unpack::ApplyOutcome& outcome) {
 
 }  // namespace
 
-void RecordRecovery(unpack::RecoveryResult result) {
-  switch (result) {
+void RecordRecovery(const unpack::RecoveryOutcome& outcome) {
+  for (const std::string& line : outcome.refused) LOG_INFO << "update journal line refused: " << LineText(line);
+  switch (outcome.result) {
     case unpack::RecoveryResult::kNothing:
       break;
     case unpack::RecoveryResult::kCleared:
@@ -33,6 +40,9 @@ void RecordRecovery(unpack::RecoveryResult result) {
       break;
     case unpack::RecoveryResult::kUnfinished:
       LOG_INFO << "update: an interrupted apply cannot finish yet: a file is in use";
+      break;
+    case unpack::RecoveryResult::kDiscarded:
+      LOG_INFO << "update: an unreadable apply journal removed";
       break;
   }
 }

@@ -5,7 +5,7 @@
 
 namespace launcher {
 
-void RecordRecovery(unpack::RecoveryResult result);
+void RecordRecovery(const unpack::RecoveryOutcome& outcome);
 void RecordApply(const unpack::ApplyOutcome& outcome);
 
 }  // namespace launcher

@@ -10,7 +10,7 @@ bool GetLauncherFolder(std::wstring& folder);
 
 // Deletes the updater's leftovers in "temp" and moves "temp\update.zip" to
 // "update.zip" in `installFolder` (which ends in a backslash). The package in
-// "temp" is deleted only once copied.
+// "temp" is deleted only once copied; a link in the way is never followed.
 void PromoteUpdatePackage(const std::wstring& installFolder);
 
 // Applies "update.zip" of `root` to `root`, all files or none, and records

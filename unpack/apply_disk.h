@@ -1,7 +1,8 @@
 #pragma once
-// The file operations an apply needs, on paths below one root folder. The
-// Win32 body works on a real folder; tests use one in memory that can stop
-// dead after any operation, as a killed process would.
+// The file operations an apply needs, on paths below one root folder. None
+// of them reaches anything through a link: a path that meets one on its way
+// is treated as blocked. The Win32 body works on a real folder; tests use one
+// in memory that can stop dead after any operation, as a killed process would.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@ enum class FolderState {
   kMissing,
   kFolder,
   kLink,       // a junction or symbolic link: never written through
-  kNotFolder,  // a file stands where the folder must go
+  kNotFolder,  // a file stands where the folder must go, or it cannot be opened
 };
 
 enum class ReplaceStatus {
@@ -48,6 +49,8 @@ class ApplyDisk {
   // Free bytes on the root's volume; nothing when unknown.
   virtual std::optional<std::uint64_t> FreeBytes() = 0;
 
+  // The folder as reached from the root: the state of the first level that
+  // is no plain folder, or kFolder.
   virtual FolderState Folder(const RelativePath& folder) = 0;
   virtual bool MakeFolder(const RelativePath& folder) = 0;
   // Removes a folder with everything in it; links in it are removed, not followed.
@@ -69,7 +72,8 @@ class ApplyDisk {
   // first renamed aside, and removed now or later.
   virtual ReplaceStatus Replace(const RelativePath& staged, const RelativePath& target) = 0;
   // Removes what earlier applies set aside, where nothing holds it any more.
-  virtual void RemoveSetAside() = 0;
+  // Gives back the lines of the list it refused to act on.
+  virtual std::vector<std::string> RemoveSetAside() = 0;
 
   virtual std::optional<std::string> ReadJournal() = 0;
   // Replaces the journal in one step, durably: a reader sees the old or the new.

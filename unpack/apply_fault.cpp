@@ -11,6 +11,7 @@ bool IsPackageFault(ApplyFault fault) {
     case ApplyFault::kTooShort:
     case ApplyFault::kTooLong:
     case ApplyFault::kWrongChecksum:
+    case ApplyFault::kNameClash:
       return true;
     case ApplyFault::kNone:
     case ApplyFault::kNoSpace:
@@ -31,6 +32,7 @@ const char* FaultText(ApplyFault fault) {
     case ApplyFault::kTooShort: return "shorter than its declared size";
     case ApplyFault::kTooLong: return "longer than its declared size";
     case ApplyFault::kWrongChecksum: return "checksum mismatch";
+    case ApplyFault::kNameClash: return "a file and a folder of one name";
     case ApplyFault::kNoSpace: return "not enough free space";
     case ApplyFault::kWriteFailed: return "cannot write";
     case ApplyFault::kTargetBusy: return "file in use";

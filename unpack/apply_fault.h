@@ -15,6 +15,7 @@ enum class ApplyFault {
   kTooShort,           // less data than the entry declares
   kTooLong,            // more data than the entry declares
   kWrongChecksum,
+  kNameClash,          // a file and a folder of one name
   // The moment: nothing is applied and the package is kept.
   kNoSpace,      // the declared size does not fit on the volume
   kWriteFailed,  // a staging file or the journal could not be written

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "unpack/path_text.h"
+
 namespace unpack {
 
 namespace {
@@ -9,23 +11,6 @@ namespace {
 constexpr std::string_view kHeader = "tavren apply journal 1";
 constexpr std::string_view kStaging = "staging";
 constexpr std::string_view kCommitting = "committing";
-
-std::string PathText(const RelativePath& path) {
-  std::string text;
-  for (const WideName& name : path) {
-    if (!text.empty()) text += '/';
-    text += EncodeUtf8(name);
-  }
-  return text;
-}
-
-// Only paths that the name rules would produce themselves are taken back.
-std::optional<RelativePath> ParsePath(std::string_view text) {
-  const WideName decoded = DecodeUtf8(text);
-  auto components = SafeComponents(decoded);
-  if (!components || components->empty() || PathText(*components) != text) return std::nullopt;
-  return components;
-}
 
 bool ParseCount(std::string_view text, std::size_t& value) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -62,19 +47,27 @@ std::optional<Journal> ParseJournal(std::string_view text) {
   } else {
     return std::nullopt;
   }
+  std::size_t folderLines = 0;  // refused ones too
+  std::size_t fileLines = 0;
   for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    if (line.size() < 3 || line[1] != ' ' || (line[0] != 'd' && line[0] != 'f')) return std::nullopt;
-    auto path = ParsePath(line.substr(2));
-    if (!path) return std::nullopt;
-    (line[0] == 'd' ? journal.folders : journal.files).push_back(std::move(*path));
+    if (line.size() < 2 || line[1] != ' ' || (line[0] != 'd' && line[0] != 'f')) return std::nullopt;
+    const bool folder = line[0] == 'd';
+    ++(folder ? folderLines : fileLines);
+    auto path = ParsePathText(line.substr(2));
+    if (!path) {
+      journal.refused.emplace_back(line);
+      continue;
+    }
+    (folder ? journal.folders : journal.files).push_back(std::move(*path));
   }
   const std::string_view last = lines.back();
   const std::size_t blank = last.find(' ', 4);
   std::size_t folders = 0;
   std::size_t files = 0;
-  if (last.substr(0, 4) != "end " || blank == std::string_view::npos || !ParseCount(last.substr(4, blank - 4), folders) ||
-      !ParseCount(last.substr(blank + 1), files) || folders != journal.folders.size() || files != journal.files.size()) {
+  if (last.substr(0, 4) != "end " || blank == std::string_view::npos ||
+      !ParseCount(last.substr(4, blank - 4), folders) || !ParseCount(last.substr(blank + 1), files) ||
+      folders != folderLines || files != fileLines) {
     return std::nullopt;
   }
   return journal;

@@ -21,11 +21,14 @@ struct Journal {
   JournalState state = JournalState::kStaging;
   std::vector<RelativePath> folders;  // new folders, each staged whole with what the package puts in it
   std::vector<RelativePath> files;    // files of folders that exist
+  std::vector<std::string> refused;   // read only: lines whose names the name rules refuse
 };
 
 std::string FormatJournal(const Journal& journal);
-// Nothing for text that is not a whole journal or names a path that could
-// leave the root.
+// The journal is untrusted input: anyone who can write the folder can write
+// it. Nothing for text that is not a whole journal; a line naming a path the
+// name rules refuse (one that could leave the root, among others) is kept
+// apart in `refused`, and the others are read.
 std::optional<Journal> ParseJournal(std::string_view text);
 
 }  // namespace unpack

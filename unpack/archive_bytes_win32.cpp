@@ -41,9 +41,11 @@ class FileBytes : public ArchiveBytes {
 
 std::unique_ptr<ArchiveBytes> OpenArchiveFileBytes(const NativePath& path) {
   // Delete sharing: an apply removes its package before it closes it, so that
-  // no crash can leave the journal gone and the package still there.
+  // no crash can leave the journal gone and the package still there. A link
+  // in the package's place is read itself (and found no archive), never the
+  // file it points at.
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file, &size)) {

@@ -46,7 +46,6 @@ bool EndsWith(const WideName& text, std::u16string_view suffix) {
 // mistaken for, or replaced by, an entry of a package.
 bool IsReservedName(const WideName& component) {
   WideName lower = component;
-  while (!lower.empty() && (lower.back() == u'.' || lower.back() == u' ')) lower.pop_back();  // Windows drops them
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; });
   return EndsWith(lower, kStagingSuffix) || EndsWith(lower, kAsideSuffix) || EndsWith(lower, kJournalSuffix);
@@ -102,7 +101,10 @@ std::optional<std::vector<WideName>> SafeComponents(const WideName& cleaned) {
     WideName component = cleaned.substr(start, end - start);
     start = end + 1;
     if (component.empty() || component == u".") continue;
-    if (IsOnlyDotsAndBlanks(component) || IsDeviceName(component) || IsReservedName(component)) return std::nullopt;
+    if (IsOnlyDotsAndBlanks(component)) return std::nullopt;
+    // Win32 calls drop them; the apply names files through NT calls, which keep them.
+    component.erase(component.find_last_not_of(u". ") + 1);
+    if (IsDeviceName(component) || IsReservedName(component)) return std::nullopt;
     if (std::any_of(component.begin(), component.end(), IsForbiddenCharacter)) return std::nullopt;
     components.push_back(std::move(component));
   }

@@ -30,8 +30,10 @@ WideName CleanEntryName(WideName name);
 // The folder names and final name of a cleaned name, or nothing when it could
 // reach outside the root or name something other than a plain file or folder:
 // a ".." component (also at the start), a drive or stream colon, a device name
-// (CON, NUL, COM1, COM¹ ...), a name the apply keeps for its own files, a component of only dots and blanks, characters that
-// Windows file names cannot hold. Empty and "." components are dropped.
+// (CON, NUL, COM1, COM¹ ...), a name the apply keeps for its own files, a
+// component of only dots and blanks, characters that Windows file names
+// cannot hold. Empty and "." components are dropped, and so are the dots and
+// blanks that end a name, as Windows drops them.
 std::optional<std::vector<WideName>> SafeComponents(const WideName& cleaned);
 
 }  // namespace unpack

@@ -8,13 +8,16 @@ namespace unpack {
 
 namespace {
 
+// The package's name in the root, where it is to be removed.
 std::wstring RemovablePackage(const std::wstring& package, PackageDisposal disposal) {
-  return disposal == PackageDisposal::kRemove ? package : std::wstring();
+  if (disposal == PackageDisposal::kKeep) return {};
+  const std::size_t separator = package.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? package : package.substr(separator + 1);
 }
 
 }  // namespace
 
-RecoveryResult RecoverFolder(const std::wstring& root, const std::wstring& package, PackageDisposal disposal) {
+RecoveryOutcome RecoverFolder(const std::wstring& root, const std::wstring& package, PackageDisposal disposal) {
   FolderDisk disk(root, RemovablePackage(package, disposal));
   return RecoverInterruptedApply(disk, ApplyOptions{});
 }

@@ -8,12 +8,12 @@
 namespace unpack {
 
 enum class PackageDisposal {
-  kRemove,  // once applied, or found corrupt
+  kRemove,  // once applied, or found corrupt; the package lies in the root
   kKeep,    // the caller's file: never removed
 };
 
 // What a start does first in `root` (which must exist).
-RecoveryResult RecoverFolder(const std::wstring& root, const std::wstring& package, PackageDisposal disposal);
+RecoveryOutcome RecoverFolder(const std::wstring& root, const std::wstring& package, PackageDisposal disposal);
 
 // Applies `package` to `root` (which must exist); a package that cannot be
 // opened as a zip archive is rejected.

@@ -3,26 +3,39 @@
 #include <windows.h>
 
 #include "platform/unique_handle.h"
+#include "unpack/apply_names.h"
+#include "unpack/aside_list.h"
+#include "unpack/path_text.h"
 #include "unpack/win32_files.h"
 
 namespace unpack {
 
 namespace {
 
-constexpr wchar_t kJournalName[] = L"update";
-constexpr wchar_t kAsideListName[] = L"setaside";
+// A journal is a line per file; one longer than this is no journal of ours,
+// and reading it whole could exhaust the memory of a 32-bit process.
+constexpr std::size_t kLongestJournal = 64u << 20;
+
+constexpr EntryOpening kToRename{DELETE, FILE_NON_DIRECTORY_FILE};
+constexpr EntryOpening kToSetAside{DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_NON_DIRECTORY_FILE};
+constexpr EntryOpening kToChangeAttributes{FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_NON_DIRECTORY_FILE};
+
+std::wstring WithSeparator(std::wstring folder) {
+  if (folder.empty() || (folder.back() != L'\\' && folder.back() != L'/')) folder += L'\\';
+  return folder;
+}
+
+std::wstring NameOf(const RelativePath& path) { return AsWide(path.back()); }
 
 FILETIME ToFileTime(FileTimeTicks ticks) {
   return FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
 }
 
-bool IsBusyError(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
-}
+ReplaceStatus StatusOf(DWORD error) { return IsBusyError(error) ? ReplaceStatus::kBusy : ReplaceStatus::kBlocked; }
 
 class StagedWriter : public StagedFile {
  public:
-  explicit StagedWriter(HANDLE file) : file_(file) {}
+  explicit StagedWriter(platform::UniqueHandle file) : file_(std::move(file)) {}
 
   bool Write(const unsigned char* data, std::size_t size) override {
     DWORD written = 0;
@@ -47,19 +60,13 @@ class StagedWriter : public StagedFile {
 
 }  // namespace
 
-FolderDisk::FolderDisk(std::wstring root, std::wstring package) : root_(std::move(root)), package_(std::move(package)) {
-  if (root_.empty() || (root_.back() != L'\\' && root_.back() != L'/')) root_ += L'\\';
-  journal_ = root_ + kJournalName + AsWide(kJournalSuffix);
-  asideList_ = root_ + kAsideListName + AsWide(kJournalSuffix);
-}
+FolderDisk::FolderDisk(std::wstring root, std::wstring package)
+    : root_(WithSeparator(std::move(root))), package_(std::move(package)), folders_(root_) {}
 
-std::wstring FolderDisk::PathOf(const RelativePath& path) const {
-  std::wstring text = root_;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (i > 0) text += L'\\';
-    text += AsWide(path[i]);
-  }
-  return text;
+const OpenFolder* FolderDisk::Root() { return folders_.Find({}).folder; }
+
+const OpenFolder* FolderDisk::FolderHolding(const RelativePath& path) {
+  return folders_.Find(RelativePath(path.begin(), path.end() - 1)).folder;
 }
 
 std::optional<std::uint64_t> FolderDisk::FreeBytes() {
@@ -68,132 +75,163 @@ std::optional<std::uint64_t> FolderDisk::FreeBytes() {
   return available.QuadPart;
 }
 
-FolderState FolderDisk::Folder(const RelativePath& folder) {
-  const DWORD attributes = GetFileAttributesW(PathOf(folder).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return FolderState::kMissing;
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FolderState::kLink;
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FolderState::kFolder : FolderState::kNotFolder;
-}
+FolderState FolderDisk::Folder(const RelativePath& folder) { return folders_.Find(folder).state; }
 
-bool FolderDisk::MakeFolder(const RelativePath& folder) {
-  const std::wstring path = PathOf(folder);
-  return CreateDirectoryW(path.c_str(), nullptr) || Folder(folder) == FolderState::kFolder;
-}
+bool FolderDisk::MakeFolder(const RelativePath& folder) { return folders_.Make(folder).folder != nullptr; }
 
 void FolderDisk::RemoveTree(const RelativePath& folder) {
-  // A link on the way (made after the apply looked) would lead the removal elsewhere.
-  for (std::size_t level = 1; level < folder.size(); ++level) {
-    if (Folder(RelativePath(folder.begin(), folder.begin() + static_cast<std::ptrdiff_t>(level))) != FolderState::kFolder) {
-      return;
-    }
-  }
-  RemoveFolderTree(PathOf(folder));
+  folders_.Forget(folder);
+  if (const OpenFolder* parent = FolderHolding(folder)) RemoveFolderTree(*parent, NameOf(folder), watch_);
 }
 
 ReplaceStatus FolderDisk::PlaceFolder(const RelativePath& staged, const RelativePath& target) {
-  if (MoveFileExW(PathOf(staged).c_str(), PathOf(target).c_str(), MOVEFILE_WRITE_THROUGH)) return ReplaceStatus::kDone;
+  folders_.Forget(staged);
+  const OpenFolder* parent = FolderHolding(target);
+  if (!parent) return ReplaceStatus::kBlocked;
+  DWORD error = ERROR_SUCCESS;
+  const auto moving = parent->Subfolder(NameOf(staged), DELETE, FILE_OPEN, error);
+  if (moving && RenameEntry(moving->handle(), parent->handle(), NameOf(target), Replacing::kNo, error)) {
+    return ReplaceStatus::kDone;
+  }
   // Something open inside the folder (a scan of a file just written) holds it for a moment.
-  return IsBusyError(GetLastError()) ? ReplaceStatus::kBusy : ReplaceStatus::kBlocked;
+  return StatusOf(error);
 }
 
 std::unique_ptr<StagedFile> FolderDisk::CreateStaged(const RelativePath& path, std::uint32_t attributes,
                                                      std::uint64_t) {
-  // CREATE_NEW, never CREATE_ALWAYS: a leftover of that name (read-only, or a
-  // link planted there) is removed, not written through.
-  const std::wstring file = PathOf(path);
-  const DWORD flags = (attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes) | FILE_FLAG_SEQUENTIAL_SCAN;
+  const OpenFolder* folder = FolderHolding(path);
+  if (!folder) return nullptr;
+  // A new file, never an existing one: a leftover of that name (read-only, or
+  // a link planted there) is removed, not written through. The handle may
+  // write even when the attributes make the file read-only.
+  const EntryOpening creating{GENERIC_WRITE, FILE_NON_DIRECTORY_FILE | FILE_SEQUENTIAL_ONLY, FILE_CREATE,
+                              attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes};
+  const std::wstring name = NameOf(path);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    // The handle may write even when the attributes make the file read-only.
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, flags, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) return std::make_unique<StagedWriter>(handle);
-    if (attempt == 0 && !DeleteAnyFile(file)) break;
+    DWORD error = ERROR_SUCCESS;
+    platform::UniqueHandle file = folder->Open(name, creating, error);
+    if (file) return std::make_unique<StagedWriter>(std::move(file));
+    if (attempt == 0 && folder->Remove(name) != ERROR_SUCCESS) break;
   }
   return nullptr;
 }
 
-bool FolderDisk::FileExists(const RelativePath& path) { return PathExists(PathOf(path)); }
+bool FolderDisk::FileExists(const RelativePath& path) {
+  const OpenFolder* folder = FolderHolding(path);
+  return folder && folder->Has(NameOf(path));
+}
 
-void FolderDisk::RemoveFile(const RelativePath& path) { DeleteAnyFile(PathOf(path)); }
+void FolderDisk::RemoveFile(const RelativePath& path) {
+  if (const OpenFolder* folder = FolderHolding(path)) folder->Remove(NameOf(path));
+}
 
 ReplaceStatus FolderDisk::CheckReplaceable(const RelativePath& target) {
-  const std::wstring path = PathOf(target);
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return ReplaceStatus::kDone;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ReplaceStatus::kBlocked;
+  const OpenFolder* folder = FolderHolding(target);
+  if (!folder) return ReplaceStatus::kBlocked;
   // Renaming needs delete access, which a program holding the file without
   // delete sharing denies; a running program's own file allows it.
-  platform::UniqueHandle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (probe) return ReplaceStatus::kDone;
-  return IsBusyError(GetLastError()) ? ReplaceStatus::kBusy : ReplaceStatus::kDone;
+  DWORD error = ERROR_SUCCESS;
+  if (OpenEntry(folder->handle(), NameOf(target), kToRename, error)) return ReplaceStatus::kDone;
+  if (error == kFolderNotFileError) return ReplaceStatus::kBlocked;  // a folder where the file goes
+  return IsBusyError(error) ? ReplaceStatus::kBusy : ReplaceStatus::kDone;
 }
 
 ReplaceStatus FolderDisk::Replace(const RelativePath& staged, const RelativePath& target) {
-  const std::wstring from = PathOf(staged);
-  const std::wstring to = PathOf(target);
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return ReplaceStatus::kDone;
-  }
-  const DWORD error = GetLastError();
-  if (error != ERROR_ACCESS_DENIED) return IsBusyError(error) ? ReplaceStatus::kBusy : ReplaceStatus::kBlocked;
-  const DWORD attributes = GetFileAttributesW(to.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ReplaceStatus::kBlocked;
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return ReplaceStatus::kDone;
-    }
-    SetFileAttributesW(to.c_str(), attributes);
+  const OpenFolder* folder = FolderHolding(target);
+  if (!folder) return ReplaceStatus::kBlocked;
+  DWORD error = ERROR_SUCCESS;
+  const platform::UniqueHandle staging = folder->Open(NameOf(staged), kToRename, error);
+  if (!staging) return StatusOf(error);
+  const std::wstring name = NameOf(target);
+  if (RenameEntry(staging.get(), folder->handle(), name, Replacing::kYes, error)) return ReplaceStatus::kDone;
+  if (error != ERROR_ACCESS_DENIED) return StatusOf(error);
+  // Read-only, a folder, or a program that runs.
+  if (ReplaceReadOnly(*folder, staging.get(), name)) return ReplaceStatus::kDone;
+  const platform::UniqueHandle old = folder->Open(name, kToSetAside, error);
+  if (!old) {
+    return error == kFolderNotFileError || error == kLinkError ? ReplaceStatus::kBlocked : ReplaceStatus::kBusy;
   }
   // A running program or a loaded library cannot be replaced, but renamed.
-  if (!SetAside(to)) return ReplaceStatus::kBusy;
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? ReplaceStatus::kDone : ReplaceStatus::kBusy;
-}
-
-bool FolderDisk::SetAside(const std::wstring& target) {
-  std::wstring aside;
-  for (unsigned n = 1; n < 1000 && (aside.empty() || PathExists(aside)); ++n) {
-    aside = target + L"." + std::to_wstring(n) + AsWide(kAsideSuffix);
+  if (!SetAside(*folder, old.get(), target) ||
+      !RenameEntry(staging.get(), folder->handle(), name, Replacing::kNo, error)) {
+    return ReplaceStatus::kBusy;
   }
-  // Listed before the rename, so that no crash can leave it unlisted.
-  if (PathExists(aside) || !AppendDurably(asideList_, EncodeUtf8(AsUtf16(aside)) + "\n")) return false;
-  if (!MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return false;
-  if (!DeleteAnyFile(aside)) MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-  return true;
+  DeleteEntry(old.get(), error);  // where nothing holds it any more; else a later start removes it
+  return ReplaceStatus::kDone;
 }
 
-void FolderDisk::RemoveSetAside() {
-  const auto list = ReadWholeFile(asideList_);
-  if (!list) return;
+bool FolderDisk::ReplaceReadOnly(const OpenFolder& folder, HANDLE staging, const std::wstring& name) {
+  DWORD error = ERROR_SUCCESS;
+  std::optional<DWORD> readOnly;
+  {
+    // Closed before the rename: Windows replaces no file that is open.
+    const platform::UniqueHandle old = folder.Open(name, kToChangeAttributes, error);
+    if (old) readOnly = ClearReadOnly(old.get());
+  }
+  if (!readOnly) return false;
+  if (RenameEntry(staging, folder.handle(), name, Replacing::kYes, error)) return true;
+  const platform::UniqueHandle old = folder.Open(name, kToChangeAttributes, error);
+  if (old) SetAttributes(old.get(), *readOnly);
+  return false;
+}
+
+bool FolderDisk::SetAside(const OpenFolder& folder, HANDLE target, const RelativePath& path) {
+  const OpenFolder* root = Root();
+  if (!root) return false;
+  for (unsigned n = 1; n < 1000; ++n) {
+    const RelativePath aside = WithSuffix(path, u"." + AsUtf16(std::to_wstring(n)) + kAsideSuffix);
+    const std::wstring name = NameOf(aside);
+    if (folder.Has(name)) continue;
+    // Listed before the rename, so that no crash can leave it unlisted.
+    DWORD error = ERROR_SUCCESS;
+    return AppendDurably(*root, AsWide(kAsideListName), AsideLine(aside)) &&
+           RenameEntry(target, folder.handle(), name, Replacing::kNo, error);
+  }
+  return false;
+}
+
+std::vector<std::string> FolderDisk::RemoveSetAside() {
+  const OpenFolder* root = Root();
+  const std::wstring listName = AsWide(kAsideListName);
+  const auto text = root ? ReadSmallFile(*root, listName, kLongestJournal) : std::nullopt;
+  if (!text) return {};
+  AsideList list = ParseAsideList(*text, EncodeUtf8(AsUtf16(root_)));
   std::string still;
-  std::size_t start = 0;
-  while (start < list->size()) {
-    std::size_t end = list->find('\n', start);
-    if (end == std::string::npos) end = list->size();
-    const std::string line = list->substr(start, end - start);
-    start = end + 1;
-    const std::wstring aside = AsWide(DecodeUtf8(line));
-    // Only names this disk gives set-aside files are removed.
-    const std::wstring suffix = AsWide(kAsideSuffix);
-    const bool ours = aside.size() > suffix.size() && aside.compare(0, root_.size(), root_) == 0 &&
-                      aside.compare(aside.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (ours && !DeleteAnyFile(aside)) still += line + "\n";
+  for (const RelativePath& aside : list.files) {
+    const FolderHandles::Found folder = folders_.Find(RelativePath(aside.begin(), aside.end() - 1));
+    if (folder.state == FolderState::kMissing) continue;  // gone with its folder
+    const DWORD error = folder.folder ? folder.folder->Remove(NameOf(aside)) : kLinkError;
+    if (error == kLinkError) {
+      list.refused.push_back(PathText(aside));  // a link or a file on the way, or a link at the name
+    } else if (error != ERROR_SUCCESS) {
+      still += AsideLine(aside);  // still held
+    }
   }
   if (still.empty()) {
-    DeleteAnyFile(asideList_);
-  } else if (still != *list) {
-    ReplaceFileDurably(asideList_, still);
+    root->Remove(listName);
+  } else if (still != *text) {
+    ReplaceFileDurably(*root, listName, still);
   }
+  return std::move(list.refused);
 }
 
-std::optional<std::string> FolderDisk::ReadJournal() { return ReadWholeFile(journal_); }
+std::optional<std::string> FolderDisk::ReadJournal() {
+  const OpenFolder* root = Root();
+  return root ? ReadSmallFile(*root, AsWide(kJournalName), kLongestJournal) : std::nullopt;
+}
 
-bool FolderDisk::WriteJournal(const std::string& text) { return ReplaceFileDurably(journal_, text); }
+bool FolderDisk::WriteJournal(const std::string& text) {
+  const OpenFolder* root = Root();
+  return root && ReplaceFileDurably(*root, AsWide(kJournalName), text);
+}
 
-void FolderDisk::RemoveJournal() { DeleteAnyFile(journal_); }
+void FolderDisk::RemoveJournal() {
+  if (const OpenFolder* root = Root()) root->Remove(AsWide(kJournalName));
+}
 
 void FolderDisk::RemovePackage() {
-  if (!package_.empty()) DeleteAnyFile(package_);
+  const OpenFolder* root = Root();
+  if (root && !package_.empty()) root->Remove(package_);
 }
 
 }  // namespace unpack

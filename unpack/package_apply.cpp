@@ -6,8 +6,10 @@
 
 #include "platform/system_services.h"
 #include "unpack/apply_journal.h"
+#include "unpack/apply_names.h"
 #include "unpack/package_plan.h"
 #include "unpack/package_staging.h"
+#include "unpack/path_text.h"
 
 namespace unpack {
 
@@ -24,12 +26,6 @@ RetryBudget BudgetOf(const ApplyOptions& options) {
 RelativePath Staged(const RelativePath& path) { return WithSuffix(path, kStagingSuffix); }
 
 RelativePath Parent(const RelativePath& path) { return RelativePath(path.begin(), path.end() - 1); }
-
-std::string PathText(const RelativePath& path) {
-  std::string text;
-  for (const WideName& name : path) text += (text.empty() ? "" : "/") + EncodeUtf8(name);
-  return text;
-}
 
 // The folders of a package as they stand on the disk. A folder that does not
 // exist yet is made in phase 1 under the staging name of its topmost missing
@@ -218,6 +214,24 @@ std::optional<ApplyOutcome> CheckTargets(ApplyDisk& disk, const Journal& journal
   return std::nullopt;
 }
 
+// A refused line of a journal, for the records.
+std::string JournalLine(const char16_t* journal, const std::string& line) {
+  return EncodeUtf8(journal) + ": " + line;
+}
+
+// A journal names paths in folders that were plain folders when it was
+// written. Where a link or a file stands on the way now, someone else put it
+// there: the path is left alone and its line refused.
+void DropPathsOffPlainFolders(ApplyDisk& disk, std::vector<RelativePath>& paths, char kind,
+                              std::vector<std::string>& refused) {
+  const auto offPlainFolders = [&](const RelativePath& path) {
+    if (path.size() < 2 || disk.Folder(Parent(path)) == FolderState::kFolder) return false;
+    refused.push_back(JournalLine(kJournalName, std::string{kind, ' '} + PathText(path)));
+    return true;
+  };
+  paths.erase(std::remove_if(paths.begin(), paths.end(), offPlainFolders), paths.end());
+}
+
 }  // namespace
 
 RelativePath WithSuffix(RelativePath path, const WideName& suffix) {
@@ -268,19 +282,25 @@ ApplyOutcome ApplyPackage(ZipArchive& archive, ApplyDisk& disk, const ApplyOptio
   return outcome;
 }
 
-RecoveryResult RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& options) {
-  disk.RemoveSetAside();
+RecoveryOutcome RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& options) {
+  RecoveryOutcome outcome;
+  for (const std::string& line : disk.RemoveSetAside()) outcome.refused.push_back(JournalLine(kAsideListName, line));
   const auto text = disk.ReadJournal();
-  if (!text) return RecoveryResult::kNothing;
+  if (!text) return outcome;
   auto journal = ParseJournal(*text);
   if (!journal) {
-    // Written in one step, so only outside damage gets here: nothing in it can be trusted.
+    // Written in one step, so only outside hands get here: nothing in it can be trusted.
     disk.RemoveJournal();
-    return RecoveryResult::kCleared;
+    outcome.result = RecoveryResult::kDiscarded;
+    return outcome;
   }
+  for (const std::string& line : journal->refused) outcome.refused.push_back(JournalLine(kJournalName, line));
+  DropPathsOffPlainFolders(disk, journal->folders, 'd', outcome.refused);
+  DropPathsOffPlainFolders(disk, journal->files, 'f', outcome.refused);
   if (journal->state == JournalState::kStaging) {
     Abandon(disk, *journal);
-    return RecoveryResult::kCleared;
+    outcome.result = RecoveryResult::kCleared;
+    return outcome;
   }
   // What was renamed before the crash has no staging name any more.
   const auto done = [&disk](const RelativePath& path, bool folder) {
@@ -295,10 +315,14 @@ RecoveryResult RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& opti
   RetryBudget budget = BudgetOf(options);
   std::uint64_t files = 0;
   RelativePath stoppedAt;
-  if (!CommitAll(disk, *journal, budget, files, stoppedAt)) return RecoveryResult::kUnfinished;
+  if (!CommitAll(disk, *journal, budget, files, stoppedAt)) {
+    outcome.result = RecoveryResult::kUnfinished;
+    return outcome;
+  }
   disk.RemovePackage();
   disk.RemoveJournal();
-  return RecoveryResult::kFinished;
+  outcome.result = RecoveryResult::kFinished;
+  return outcome;
 }
 
 }  // namespace unpack

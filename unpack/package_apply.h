@@ -49,10 +49,19 @@ enum class RecoveryResult {
   kCleared,     // staging files of an interrupted phase 1 removed
   kFinished,    // an interrupted phase 2 finished; the package removed
   kUnfinished,  // phase 2 still cannot finish: a file stays in use
+  kDiscarded,   // a journal that is no whole journal removed; nothing else done
+};
+
+struct RecoveryOutcome {
+  RecoveryResult result = RecoveryResult::kNothing;
+  // Journal lines not acted on, after the journal's name and ": ": names the
+  // name rules refuse, or paths with a link or a file where a folder belongs.
+  std::vector<std::string> refused;
 };
 
 // What a start does first: finishes or clears an interrupted apply, and
-// removes set-aside files that nothing holds any more.
-RecoveryResult RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& options);
+// removes set-aside files that nothing holds any more. The journals are read
+// as untrusted input.
+RecoveryOutcome RecoverInterruptedApply(ApplyDisk& disk, const ApplyOptions& options);
 
 }  // namespace unpack

@@ -33,7 +33,8 @@ struct PackagePlan {
 
 PackagePlan PlanPackage(ZipArchive& archive);
 
-// Compares paths as Windows compares names (ASCII letters without case).
+// Compares paths as Windows compares names: letters without case (those of
+// the scripts with case that names are written in).
 std::u16string PathKey(const RelativePath& path);
 
 }  // namespace unpack

@@ -1,13 +1,12 @@
 // Feeds arbitrary bytes to the archive reading, the name rules and the data
 // checks: no name the apply would write can leave its root, and no entry
-// hands on more data than it declares.
+// hands on more data than it declares. (The journal has a target of its own.)
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "unpack/apply_journal.h"
 #include "unpack/entry_data.h"
 #include "unpack/entry_name.h"
 #include "unpack/package_plan.h"
@@ -37,10 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const unpack::WideName cleaned = unpack::CleanEntryName(unpack::DecodeUtf8(text));
   if (const auto components = unpack::SafeComponents(cleaned)) RequireSafe(*components);
-  if (const auto journal = unpack::ParseJournal(text)) {
-    for (const auto& path : journal->folders) RequireSafe(path);
-    for (const auto& path : journal->files) RequireSafe(path);
-  }
 
   if (auto archive = unpack::ZipArchive::OpenMemory(data, size)) {
     const unpack::PackagePlan plan = unpack::PlanPackage(*archive);

@@ -53,6 +53,21 @@ def test_corrupt_package_changes_nothing_and_is_removed(site, what, method, fiel
     assert f"update rejected, nothing applied, package removed: new/data.bin: {why}" in records(result), what
 
 
+@pytest.mark.parametrize("entries,clash", [
+    ([("new/", b""), ("new", b"a file")], "new"),
+    ([("New/a.txt", b"a"), ("nEW", b"a file")], "nEW"),
+])
+def test_package_with_a_file_and_a_folder_of_one_name_is_rejected_and_removed(site, entries, clash):
+    before = old_installation(site)
+    python_zip(site.folder / "update.zip", [("app.exe", b"new app")] + entries)
+
+    result = site.run(debugstr=True)
+
+    assert site.tree() == before
+    assert f"update rejected, nothing applied, package removed: {clash}: a file and a folder of one name" \
+        in records(result)
+
+
 def test_package_carrying_the_launcher_applies_on_its_first_start(site, bin_dir):
     new_launcher = (Path(bin_dir) / "TAVRENLaunch.exe").read_bytes() + b"\0new build"  # still a program
     python_zip(site.folder / "update.zip", [("TAVRENLaunch.exe", new_launcher), ("zlib.dll", b"new zlib")])

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "link_maker.h"
 #include "zip_fixture.h"
 
 namespace launcher {
@@ -97,6 +98,35 @@ TEST_P(PendingUpdateTest, UnreadableAndEmptyPackagesAreDeleted) {
 
   UnpackUpdatePackage(install_.wstring());  // no package: nothing happens
   EXPECT_EQ(TempListing(), std::vector<std::string>{});
+}
+
+// "temp" and the package are the user's: a link there, to where the user may
+// not write, is never followed by the launcher, which runs as administrator.
+TEST(PromoteUpdatePackage, NeverReachesThroughALinkInTempOrAtThePackage) {
+  ScratchFolder scratch;
+  const fs::path install = scratch.path() / "install";
+  const fs::path elsewhere = scratch.path() / "elsewhere";
+  fs::create_directories(install);
+  fs::create_directories(elsewhere);
+  unpack_test::TestLinks links;
+  for (const char* name : {"Updater.exe", "update.td", "update.zip", "victim.dll"}) {
+    WriteFileText(elsewhere / name, std::string("not the updater's ") + name);
+  }
+  ASSERT_TRUE(links.Make(install / "temp", elsewhere));
+  PromoteUpdatePackage(install.wstring() + L"\\");
+  for (const char* name : {"Updater.exe", "update.td", "update.zip"}) {
+    EXPECT_EQ(ReadFileText(elsewhere / name), std::string("not the updater's ") + name);
+  }
+  EXPECT_FALSE(fs::exists(install / "update.zip"));
+
+  const fs::path plainTemp = scratch.path() / "install2";
+  fs::create_directories(plainTemp / "temp");
+  WriteFileText(plainTemp / "temp" / "update.zip", "new package");
+  ASSERT_TRUE(links.Make(plainTemp / "update.zip", elsewhere / "victim.dll"));
+  PromoteUpdatePackage(plainTemp.wstring() + L"\\");
+  EXPECT_EQ(ReadFileText(elsewhere / "victim.dll"), "not the updater's victim.dll");
+  EXPECT_EQ(ReadFileText(plainTemp / "update.zip"), "new package") << "the link itself is replaced";
+  EXPECT_FALSE(fs::exists(plainTemp / "temp" / "update.zip"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, PendingUpdateTest, ::testing::Values(L"install", L"安装 Ωmega ü"));

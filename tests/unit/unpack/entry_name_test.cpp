@@ -64,6 +64,11 @@ TEST(SafeComponents, SplitsPlainNames) {
   EXPECT_EQ(SafeComponents(u"COM\u2074/a.~stage.txt"), (std::vector<WideName>{u"COM\u2074", u"a.~stage.txt"}));
 }
 
+TEST(SafeComponents, DropsTheDotsAndBlanksThatEndANameAsWindowsDoes) {
+  EXPECT_EQ(SafeComponents(u"a. /b../c.txt. "), (std::vector<WideName>{u"a", u"b", u"c.txt"}));
+  EXPECT_EQ(SafeComponents(u" lead/.dot"), (std::vector<WideName>{u" lead", u".dot"}));
+}
+
 TEST(SafeComponents, RefusesNamesThatCouldLeaveTheRootOrAreNoPlainNames) {
   const std::u16string refused[] = {
       u"..",           u"../x",          u"..\\x",        u"a/..",          u"a/../b",   u"a/.../b",

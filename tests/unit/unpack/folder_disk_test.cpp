@@ -179,7 +179,7 @@ TEST_F(FolderApplyTest, RunningProgramIsSetAsideReplacedAndItsCopyRemovedLater) 
       << "the running copy cannot be removed yet";
 
   running.End();
-  EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove), RecoveryResult::kNothing);
+  EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove).result, RecoveryResult::kNothing);
   EXPECT_EQ(Installed(), std::vector<std::string>{"TAVRENLaunch.exe"});
 }
 
@@ -195,7 +195,7 @@ TEST_F(FolderApplyTest, NextStartFinishesACommitAndClearsAStaging) {
   journal.folders = {{u"new"}};
   journal.files = {{u"a.txt"}, {u"b.txt"}};
   WriteFileText(root_ / "update.~journal", FormatJournal(journal));
-  EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove), RecoveryResult::kFinished);
+  EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove).result, RecoveryResult::kFinished);
   EXPECT_EQ(Listing(root_), (std::vector<std::string>{"a.txt", "b.txt", "new", "new/sub", "new/sub/n.txt"}));
   EXPECT_EQ(ReadFileText(root_ / "a.txt"), "new a");
   fs::remove_all(root_ / "new");
@@ -210,7 +210,7 @@ TEST_F(FolderApplyTest, NextStartFinishesACommitAndClearsAStaging) {
   journal.folders = {{u"made"}};
   journal.files = {{u"a.txt"}};
   WriteFileText(root_ / "update.~journal", FormatJournal(journal));
-  EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove), RecoveryResult::kCleared);
+  EXPECT_EQ(RecoverFolder(root_.wstring(), zip_.wstring(), PackageDisposal::kRemove).result, RecoveryResult::kCleared);
   EXPECT_EQ(Listing(root_), (std::vector<std::string>{"a.txt", "b.txt", "update.zip"})) << "the package is kept";
 }
 

@@ -67,10 +67,12 @@ std::optional<std::uint64_t> MemoryDisk::FreeBytes() { return freeBytes; }
 
 FolderState MemoryDisk::Folder(const RelativePath& folder) {
   std::lock_guard<std::mutex> hold(*lock);
-  const std::string path = Text(folder);
-  if (links.count(path)) return FolderState::kLink;
-  if (folders.count(path)) return FolderState::kFolder;
-  return files.count(path) ? FolderState::kNotFolder : FolderState::kMissing;
+  for (std::size_t level = 1; level <= folder.size(); ++level) {
+    const std::string path = Text(RelativePath(folder.begin(), folder.begin() + static_cast<std::ptrdiff_t>(level)));
+    if (links.count(path)) return FolderState::kLink;
+    if (!folders.count(path)) return files.count(path) ? FolderState::kNotFolder : FolderState::kMissing;
+  }
+  return FolderState::kFolder;
 }
 
 bool MemoryDisk::MakeFolder(const RelativePath& folder) {
@@ -165,9 +167,10 @@ ReplaceStatus MemoryDisk::Replace(const RelativePath& staged, const RelativePath
   return ReplaceStatus::kDone;
 }
 
-void MemoryDisk::RemoveSetAside() {
+std::vector<std::string> MemoryDisk::RemoveSetAside() {
   std::lock_guard<std::mutex> hold(*lock);
   if (!setAside.empty() && Change()) setAside.clear();
+  return {};
 }
 
 std::optional<std::string> MemoryDisk::ReadJournal() {

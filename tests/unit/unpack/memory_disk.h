@@ -50,7 +50,7 @@ class MemoryDisk : public unpack::ApplyDisk {
   void RemoveFile(const RelativePath& path) override;
   unpack::ReplaceStatus CheckReplaceable(const RelativePath& target) override;
   unpack::ReplaceStatus Replace(const RelativePath& staged, const RelativePath& target) override;
-  void RemoveSetAside() override;
+  std::vector<std::string> RemoveSetAside() override;
   std::optional<std::string> ReadJournal() override;
   bool WriteJournal(const std::string& text) override;
   void RemoveJournal() override;

@@ -154,6 +154,41 @@ TEST(ApplyPackage, CorruptPackageAppliesNothingAndIsRemoved) {
   }
 }
 
+// Windows holds no file and folder of one name, whatever the letter case:
+// such a package could never apply, and is corrupt like a damaged one.
+TEST(ApplyPackage, PackageWithAFileAndAFolderOfOneNameIsRejectedAndRemoved) {
+  FixtureEntry folder{"new/", ""};
+  folder.external = unpack_test::kUnixFolder;
+  const std::pair<std::vector<FixtureEntry>, const char*> cases[] = {
+      {{folder, {"new", "a file"}}, "new"},
+      {{{"new", "a file"}, folder}, "new"},
+      {{{"new/a.txt", "a"}, {"new", "a file"}}, "new"},
+      {{{"New/a.txt", "a"}, {"nEW", "a file"}}, "nEW"},
+      {{{"keep.txt/x", "x"}}, nullptr},  // a file where the installation has one: refused, not corrupt
+      {{{"\xC3\x89t\xC3\xA9/a.txt", "a"}, {"\xC3\xA9T\xC3\x89", "a file"}}, "\xC3\xA9T\xC3\x89"},
+      {{{"\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/a", "a"}, {"\xD0\xBF\xD0\x90\xD0\x9F\xD0\x9A\xD0\x90", "f"}},
+       "\xD0\xBF\xD0\x90\xD0\x9F\xD0\x9A\xD0\x90"},
+  };
+  for (const auto& [entries, clash] : cases) {
+    MemoryDisk disk = Installation();
+    const auto before = Contents(disk);
+    std::vector<FixtureEntry> package = GoodPackage();
+    package.insert(package.end(), entries.begin(), entries.end());
+    const ApplyOutcome outcome = Apply(disk, unpack_test::ZipBytes(package));
+    if (!clash) {
+      EXPECT_EQ(outcome.result, ApplyResult::kCommitted);
+      continue;
+    }
+    EXPECT_EQ(outcome.result, ApplyResult::kRejected) << clash;
+    EXPECT_EQ(outcome.fault, ApplyFault::kNameClash) << clash;
+    EXPECT_EQ(outcome.entry, clash);
+    auto after = before;
+    after.erase(kPackage);
+    EXPECT_EQ(Contents(disk), after) << clash;
+    EXPECT_FALSE(disk.journal) << clash;
+  }
+}
+
 TEST(ApplyPackage, ArchiveWhoseDirectoryEndsEarlyIsBroken) {
   auto zip = unpack_test::ZipBytes({{"a.txt", "first"}, {"b.txt", "second"}});
   const std::string text(zip.begin(), zip.end());
@@ -235,6 +270,49 @@ TEST(ApplyPackage, UnsafeNamesAreRefusedAndTheRestApplied) {
   EXPECT_EQ(outcome.result, ApplyResult::kCommitted);
   EXPECT_EQ(outcome.refused, (std::vector<std::string>{"../evil.txt", "COM\xC2\xB9", "a.dll.~stage"}));
   EXPECT_EQ(disk.files.at("ok.txt").data, "ok");
+}
+
+// A journal is untrusted input. Lines the name rules refuse, and paths with a
+// link or a file where their folders were, are left alone and reported; the
+// other lines are finished or cleared as ever.
+TEST(RecoverInterruptedApply, LeavesAloneWhatAJournalNamesOutsideTheRulesOrThroughALink) {
+  for (const char* state : {"staging", "committing"}) {
+    MemoryDisk disk = Installation();
+    disk.folders.insert("plugins");
+    disk.links.insert("plugins");  // a link to a folder elsewhere
+    disk.files["plugins/victim.txt"].data = "ORIGINAL";
+    disk.files["plugins/victim.txt.~stage"].data = "ATTACKER";
+    disk.files["notes.txt"].data = "a file where a folder was";
+    disk.files["notes.txt/a.txt.~stage"].data = "x";
+    disk.files["app.dll.~stage"].data = "new app";
+    disk.journal = std::string("tavren apply journal 1\n") + state +
+                   "\nf plugins/victim.txt\nf ../outside.txt\nf notes.txt/a.txt\nf app.dll\nend 0 4\n";
+
+    const RecoveryOutcome outcome = RecoverInterruptedApply(disk, Quick());
+
+    EXPECT_EQ(outcome.refused, (std::vector<std::string>{"update.~journal: f ../outside.txt",
+                                                         "update.~journal: f plugins/victim.txt",
+                                                         "update.~journal: f notes.txt/a.txt"}))
+        << state;
+    EXPECT_EQ(disk.files.at("plugins/victim.txt").data, "ORIGINAL") << state;
+    EXPECT_EQ(disk.files.at("plugins/victim.txt.~stage").data, "ATTACKER") << state;
+    EXPECT_EQ(disk.files.count("notes.txt/a.txt.~stage"), 1u) << state;
+    const bool committing = std::string(state) == "committing";
+    EXPECT_EQ(outcome.result, committing ? RecoveryResult::kFinished : RecoveryResult::kCleared) << state;
+    EXPECT_EQ(disk.files.at("app.dll").data, committing ? "new app" : "old app") << state;
+    EXPECT_EQ(disk.files.count("app.dll.~stage"), 0u) << state;
+    EXPECT_FALSE(disk.journal) << state;
+  }
+}
+
+TEST(RecoverInterruptedApply, RemovesAJournalThatIsNoWholeJournalAndNothingElse) {
+  MemoryDisk disk = Installation();
+  disk.files["app.dll.~stage"].data = "new app";
+  disk.journal = "tavren apply journal 1\ncommitting\nf app.dll\n";  // no end line
+  EXPECT_EQ(RecoverInterruptedApply(disk, Quick()).result, RecoveryResult::kDiscarded);
+  EXPECT_FALSE(disk.journal);
+  EXPECT_EQ(disk.files.at("app.dll").data, "old app");
+  EXPECT_EQ(disk.files.count(kPackage), 1u);
 }
 
 // What a start does: finish or clear, then apply a package that is still there.
